@@ -1,0 +1,2 @@
+// The baseline for start-up benchmarks: a C++ program that does nothing.
+int main() { return 0; }

@@ -1,0 +1,191 @@
+#include "sdk/json/writer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qn::sdk::json {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Length of the valid UTF-8 sequence at the start of `s`, or 0 when the bytes
+// there do not form one (overlong forms and surrogates are invalid).
+size_t ValidSequenceLength(std::string_view s) {
+  auto b0 = static_cast<unsigned char>(s[0]);
+  size_t need;
+  unsigned lo = 0x80, hi = 0xBF;
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < need) return 0;
+  for (size_t i = 1; i < need; ++i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return 0;
+  }
+  return need;
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned code) {
+  out += "\\u";
+  out += kHex[(code >> 12) & 0xF];
+  out += kHex[(code >> 8) & 0xF];
+  out += kHex[(code >> 4) & 0xF];
+  out += kHex[code & 0xF];
+}
+
+template <class J>
+Status WriteValue(std::string& out, const J& v, int indent, int depth) {
+  using nlohmann::detail::value_t;
+  auto newline = [&](int level) {
+    out += '\n';
+    out.append(static_cast<size_t>(indent) * static_cast<size_t>(level), ' ');
+  };
+  switch (v.type()) {
+    case value_t::null:
+    case value_t::discarded:
+      out += "null";
+      return {};
+    case value_t::boolean:
+      out += v.template get<bool>() ? "true" : "false";
+      return {};
+    case value_t::number_integer:
+      out += std::to_string(v.template get<std::int64_t>());
+      return {};
+    case value_t::number_unsigned:
+      out += std::to_string(v.template get<std::uint64_t>());
+      return {};
+    case value_t::number_float: {
+      double d = v.template get<double>();
+      if (!std::isfinite(d)) return Fail("json: unsupported value: " + std::to_string(d));
+      out += FormatFloat(d);
+      return {};
+    }
+    case value_t::string:
+      AppendQuoted(out, v.template get_ref<const std::string&>());
+      return {};
+    case value_t::binary:
+      return Fail("json: unsupported value: binary");
+    case value_t::array: {
+      if (v.empty()) {
+        out += "[]";
+        return {};
+      }
+      out += '[';
+      bool first = true;
+      for (const auto& element : v) {
+        if (!first) out += ',';
+        first = false;
+        if (indent > 0) newline(depth + 1);
+        if (auto st = WriteValue(out, element, indent, depth + 1); !st) return st;
+      }
+      if (indent > 0) newline(depth);
+      out += ']';
+      return {};
+    }
+    case value_t::object: {
+      if (v.empty()) {
+        out += "{}";
+        return {};
+      }
+      out += '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (indent > 0) newline(depth + 1);
+        AppendQuoted(out, it.key());
+        out += indent > 0 ? ": " : ":";
+        if (auto st = WriteValue(out, it.value(), indent, depth + 1); !st) return st;
+      }
+      if (indent > 0) newline(depth);
+      out += '}';
+      return {};
+    }
+  }
+  return {};
+}
+
+template <class J>
+Result<std::string> WriteAny(const J& value, int indent) {
+  std::string out;
+  if (auto st = WriteValue(out, value, indent < 0 ? 0 : indent, 0); !st) return std::unexpected(st.error());
+  return out;
+}
+
+}  // namespace
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '<':
+        case '>':
+        case '&': AppendUnicodeEscape(out, c); break;
+        default:
+          if (c < 0x20) {
+            AppendUnicodeEscape(out, c);
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+      ++i;
+      continue;
+    }
+    size_t n = ValidSequenceLength(text.substr(i));
+    if (n == 0) {
+      out += "\\ufffd";
+      ++i;
+      continue;
+    }
+    // U+2028 and U+2029 (E2 80 A8 / E2 80 A9) break JavaScript string literals.
+    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8) {
+      AppendUnicodeEscape(out, 0x2028 + (static_cast<unsigned char>(text[i + 2]) - 0xA8));
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  out += '"';
+}
+
+std::string FormatFloat(double number) {
+  char buf[64];
+  double magnitude = std::fabs(number);
+  bool scientific = magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21);
+  auto res = std::to_chars(buf, buf + sizeof buf, number,
+                           scientific ? std::chars_format::scientific : std::chars_format::fixed);
+  std::string text(buf, res.ptr);
+  if (scientific) {
+    // 1e-07 becomes 1e-7, as the shortest form has no padded exponent.
+    size_t n = text.size();
+    if (n >= 4 && text[n - 4] == 'e' && text[n - 3] == '-' && text[n - 2] == '0') {
+      text.erase(n - 2, 1);
+    }
+  }
+  return text;
+}
+
+Result<std::string> Write(const nlohmann::ordered_json& value, int indent) { return WriteAny(value, indent); }
+Result<std::string> Write(const nlohmann::json& value, int indent) { return WriteAny(value, indent); }
+
+}  // namespace qn::sdk::json

@@ -1,0 +1,52 @@
+// Runs a built executable as a child process with its own environment,
+// working folder and standard input, and collects what it wrote.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qn::testing {
+
+struct ProcessResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number when killed
+};
+
+struct ProcessOptions {
+  // The child's whole environment; nothing is inherited unless
+  // `inherit_environment` is set, in which case these entries are added.
+  std::map<std::string, std::string> env;
+  bool inherit_environment = false;
+  std::optional<std::string> cwd;
+  std::string stdin_data;
+  bool close_stdin = false;  // give the child no standard input at all
+  int timeout_seconds = 60;
+};
+
+ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& args,
+                         const ProcessOptions& options = {});
+
+// Path of a binary built into build/bin.
+std::string BinPath(const std::string& name);
+
+// A fresh temporary folder, removed with everything in it on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+}  // namespace qn::testing

@@ -1,0 +1,53 @@
+#include "sdk/json/writer.h"
+
+#include <gtest/gtest.h>
+
+namespace qn::sdk::json {
+namespace {
+
+TEST(JsonWriter, EscapesAndForms) {
+  struct Case {
+    Value value;
+    int indent;
+    std::string want;
+  } cases[] = {
+      // HTML-significant characters are escaped, others pass as they are.
+      {Value("a<b>&c é"), 0, "\"a\\u003cb\\u003e\\u0026c é\""},
+      // Control characters: short forms for \n \r \t, \u00XX for the rest.
+      {Value(std::string("\n\r\t\x01\x1f\"\\", 7)), 0, "\"\\n\\r\\t\\u0001\\u001f\\\"\\\\\""},
+      // Invalid UTF-8 (a lone continuation byte, a truncated sequence) as \ufffd.
+      {Value(std::string("a\x80z\xe2\x82")), 0, "\"a\\ufffdz\\ufffd\\ufffd\""},
+      // Line and paragraph separators.
+      {Value("\xe2\x80\xa8\xe2\x80\xa9"), 0, "\"\\u2028\\u2029\""},
+      {Value(nullptr), 0, "null"},
+      {Value::array(), 4, "[]"},
+      {Value::object(), 4, "{}"},
+      {Value{{"b", 1}, {"a", Value::array({1, 2})}}, 0, "{\"b\":1,\"a\":[1,2]}"},
+      {Value{{"b", 1}, {"a", Value::array({1, 2})}}, 2, "{\n  \"b\": 1,\n  \"a\": [\n    1,\n    2\n  ]\n}"},
+      {Value(std::int64_t{-9223372036854775807LL - 1}), 0, "-9223372036854775808"},
+      {Value(std::uint64_t{18446744073709551615ULL}), 0, "18446744073709551615"},
+  };
+  for (const auto& c : cases) {
+    auto got = Write(c.value, c.indent);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, c.want);
+  }
+}
+
+TEST(JsonWriter, FloatsInShortestExactForm) {
+  struct Case {
+    double value;
+    const char* want;
+  } cases[] = {
+      {0.5, "0.5"}, {3.0, "3"}, {0.1, "0.1"}, {1e21, "1e+21"}, {1e20, "100000000000000000000"},
+      {1e-7, "1e-7"}, {0.000001, "0.000001"}, {-2.5e-10, "-2.5e-10"}, {0.0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.want) << c.value;
+}
+
+TEST(JsonWriter, RejectsNonFiniteNumbers) {
+  EXPECT_FALSE(Write(Value(std::numeric_limits<double>::infinity())).has_value());
+}
+
+}  // namespace
+}  // namespace qn::sdk::json
