@@ -1,12 +1,22 @@
 #include "sdk/terminal/color.h"
 
 #include <atomic>
+#include <cstdlib>
+
+#include "sdk/terminal/console.h"
+#include "sdk/terminal/display_width.h"
 
 namespace qn::sdk::terminal {
 namespace {
 
 // Off until start-up has made the colour decision.
 std::atomic<bool> colors_disabled{true};
+bool terminal_supports_colors = false;
+
+std::string& UserAskedForColorsValue() {
+  static std::string value;
+  return value;
+}
 
 std::string Wrap(std::string_view codes, std::string_view text) {
   if (colors_disabled.load(std::memory_order_relaxed)) return std::string(text);
@@ -18,6 +28,11 @@ std::string Wrap(std::string_view codes, std::string_view text) {
   out += text;
   out += "\x1b[0m";
   return out;
+}
+
+std::string_view EnvValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string_view(value) : std::string_view();
 }
 
 }  // namespace
@@ -33,5 +48,29 @@ std::string WarningColor(std::string_view text) { return Wrap("35;1", text); }
 
 void SetColorsDisabled(bool disabled) { colors_disabled.store(disabled, std::memory_order_relaxed); }
 bool ColorsDisabled() { return colors_disabled.load(std::memory_order_relaxed); }
+
+void SetUserAskedForColors(std::string value) { UserAskedForColorsValue() = std::move(value); }
+const std::string& UserAskedForColors() { return UserAskedForColorsValue(); }
+
+bool TerminalSupportsColors() { return terminal_supports_colors; }
+
+bool DecideColors(std::string_view setting, std::string_view user_asked, bool terminal) {
+  if (setting == "false") return false;
+  if (user_asked == "false" && setting != "true") return false;
+  if (user_asked == "true" || setting == "true") return true;
+  return terminal;
+}
+
+bool ColorsEnabled() {
+  std::string_view setting = EnvValue("ZEFRACLOUD_COLOR");
+  if (setting.empty()) setting = EnvValue("TESMOR_COLOR");
+  return DecideColors(setting, UserAskedForColors(), terminal_supports_colors);
+}
+
+void InitColors() {
+  terminal_supports_colors = StandardOutputIsTerminal();
+  StripColors("");  // compiles the pattern now rather than at the first table
+  SetColorsDisabled(!ColorsEnabled());
+}
 
 }  // namespace qn::sdk::terminal

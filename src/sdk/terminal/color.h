@@ -20,4 +20,25 @@ std::string WarningColor(std::string_view text);
 void SetColorsDisabled(bool disabled);
 bool ColorsDisabled();
 
+// A colour preference a host program may set before start-up: "true",
+// "false" or empty (the default; nothing in this program sets it).
+void SetUserAskedForColors(std::string value);
+const std::string& UserAskedForColors();
+
+// Whether standard output was an interactive terminal when InitColors ran.
+bool TerminalSupportsColors();
+
+// The colour rule over its three inputs: the colour setting (first non-empty
+// of ZEFRACLOUD_COLOR, TESMOR_COLOR), the host's preference and the terminal
+// test. Comparisons are exact: "TRUE" or "1" count as no setting.
+bool DecideColors(std::string_view setting, std::string_view user_asked, bool terminal_supports_colors);
+
+// The rule applied to this process's environment and standard output.
+bool ColorsEnabled();
+
+// Start-up of the colour layer, called once before any output: tests whether
+// standard output is a terminal, then sets the colour switch from
+// ColorsEnabled(). Also prepares the table's colour-stripping pattern.
+void InitColors();
+
 }  // namespace qn::sdk::terminal

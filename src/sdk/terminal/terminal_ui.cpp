@@ -4,6 +4,7 @@
 
 #include "sdk/i18n/translate.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/printable_table.h"
 
 namespace qn::sdk::terminal {
 
@@ -29,16 +30,55 @@ void TerminalUI::Ok() { Say(SuccessColor(T("OK"))); }
 
 void TerminalUI::Warn(std::string_view text) { Say(WarningColor(text)); }
 
-// Prompts and tables are filled in by the terminal work; until then they fail plainly.
-Result<std::string> TerminalUI::Ask(std::string_view) { return Fail("prompts are not available"); }
-Result<std::string> TerminalUI::AskForPassword(std::string_view) { return Fail("prompts are not available"); }
-Result<bool> TerminalUI::Confirm(std::string_view) { return Fail("prompts are not available"); }
-Result<bool> TerminalUI::ConfirmWithDefault(bool, std::string_view) { return Fail("prompts are not available"); }
-Result<int> TerminalUI::SelectOne(const std::vector<std::string>&, std::string_view) {
-  return Fail("prompts are not available");
+std::unique_ptr<Table> TerminalUI::NewTable(std::vector<std::string> headers) {
+  return std::make_unique<PrintableTable>(out_, std::move(headers));
 }
-std::unique_ptr<Table> TerminalUI::NewTable(std::vector<std::string>) { return nullptr; }
 
-std::unique_ptr<UI> NewStdUI() { return std::make_unique<TerminalUI>(std::cin, std::cout, std::cerr); }
+terminal::Prompt TerminalUI::Prompt(std::string message, std::optional<PromptOptions> options) {
+  return terminal::Prompt(std::move(message), {}, options.value_or(PromptOptions{}), in_, out_);
+}
+
+terminal::Prompt TerminalUI::ChoicesPrompt(std::string message, std::vector<std::string> choices,
+                                           std::optional<PromptOptions> options) {
+  return terminal::Prompt(std::move(message), std::move(choices), options.value_or(PromptOptions{}), in_, out_);
+}
+
+Result<std::string> TerminalUI::Ask(std::string_view question) {
+  std::string answer;
+  auto status = Prompt(std::string(question), PromptOptions{.HideDefault = true, .NoLoop = true}).Resolve(&answer);
+  if (!status) return std::unexpected(status.error());
+  return answer;
+}
+
+Result<std::string> TerminalUI::AskForPassword(std::string_view question) {
+  std::string answer;
+  auto status = Prompt(std::string(question), PromptOptions{.HideInput = true, .HideDefault = true, .NoLoop = true})
+                    .Resolve(&answer);
+  if (!status) return std::unexpected(status.error());
+  return answer;
+}
+
+Result<bool> TerminalUI::Confirm(std::string_view question) { return ConfirmWithDefault(false, question); }
+
+Result<bool> TerminalUI::ConfirmWithDefault(bool default_answer, std::string_view question) {
+  bool answer = default_answer;
+  auto status = Prompt(std::string(question), PromptOptions{.HideDefault = true, .NoLoop = true}).Resolve(&answer);
+  if (!status) return std::unexpected(status.error());
+  return answer;
+}
+
+Result<int> TerminalUI::SelectOne(const std::vector<std::string>& choices, std::string_view question) {
+  std::string selected;
+  auto status = ChoicesPrompt(std::string(question), choices, PromptOptions{.HideDefault = true}).Resolve(&selected);
+  if (!status) return std::unexpected(status.error());
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i] == selected) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::unique_ptr<UI> NewStdUI() {
+  return std::make_unique<TerminalUI>(Input{std::cin, StandardInputDescriptor()}, std::cout, std::cerr);
+}
 
 }  // namespace qn::sdk::terminal

@@ -5,19 +5,27 @@
 #include <memory>
 #include <ostream>
 
+#include "sdk/terminal/input.h"
 #include "sdk/terminal/ui.h"
 
 namespace qn::sdk::terminal {
 
 class TerminalUI : public UI {
  public:
-  TerminalUI(std::istream& in, std::ostream& out, std::ostream& err) : in_(in), out_(out), err_(err) {}
+  // `in` carries the descriptor behind the input stream when there is one,
+  // so that prompts know when they talk to a console.
+  TerminalUI(Input in, std::ostream& out, std::ostream& err) : in_(in), out_(out), err_(err) {}
+  // Input that is never a console (in-memory streams, tests).
+  TerminalUI(std::istream& in, std::ostream& out, std::ostream& err) : TerminalUI(Input{in, std::nullopt}, out, err) {}
 
   Result<std::string> Ask(std::string_view question) override;
   Result<std::string> AskForPassword(std::string_view question) override;
   Result<bool> Confirm(std::string_view question) override;
   Result<bool> ConfirmWithDefault(bool default_answer, std::string_view question) override;
   Result<int> SelectOne(const std::vector<std::string>& choices, std::string_view question) override;
+  terminal::Prompt Prompt(std::string message, std::optional<PromptOptions> options = std::nullopt) override;
+  terminal::Prompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
+                                 std::optional<PromptOptions> options = std::nullopt) override;
   void Failed(std::string_view message) override;
   void Ok() override;
   void Say(std::string_view text) override;
@@ -29,7 +37,7 @@ class TerminalUI : public UI {
   void Error(std::string_view text);
 
  private:
-  std::istream& in_;
+  Input in_;
   std::ostream& out_;
   std::ostream& err_;
 };

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <fmt/printf.h>
 
 #include "sdk/error.h"
+#include "sdk/terminal/prompt.h"
 
 namespace qn::sdk::terminal {
 
@@ -32,6 +34,12 @@ class UI {
   virtual Result<bool> Confirm(std::string_view question) = 0;
   virtual Result<bool> ConfirmWithDefault(bool default_answer, std::string_view question) = 0;
   virtual Result<int> SelectOne(const std::vector<std::string>& choices, std::string_view question) = 0;
+
+  // Prompts bound to the UI's input and output; the caller calls Resolve.
+  // Without options every switch is off.
+  virtual terminal::Prompt Prompt(std::string message, std::optional<PromptOptions> options = std::nullopt) = 0;
+  virtual terminal::Prompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
+                                         std::optional<PromptOptions> options = std::nullopt) = 0;
 
   // "FAILED", the message and an empty line on the error stream.
   virtual void Failed(std::string_view message) = 0;

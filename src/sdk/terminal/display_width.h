@@ -1,0 +1,27 @@
+// How many console columns a text takes, and the colour sequences that take
+// none. Tables align their columns with these.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qn::sdk::terminal {
+
+// Columns taken by one code point: 0 for NUL and for combining and other
+// zero-width characters, 2 for East Asian wide and fullwidth characters, 1
+// for everything else (control characters and ambiguous-width characters
+// included: terminals here have no East Asian code pages).
+int CodePointWidth(char32_t code_point);
+
+// Columns taken by a UTF-8 text; every invalid byte counts as one
+// replacement character.
+std::size_t DisplayWidth(std::string_view text);
+
+// The text without the SGR and erase-line sequences that colours produce.
+std::string StripColors(std::string_view text);
+
+// DisplayWidth of the text once its colour sequences are removed.
+inline std::size_t VisibleWidth(std::string_view text) { return DisplayWidth(StripColors(text)); }
+
+}  // namespace qn::sdk::terminal

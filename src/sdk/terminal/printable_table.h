@@ -1,0 +1,35 @@
+// PrintableTable: left-aligned columns separated by blanks, a bold header
+// line and the first cell of every data row in bold cyan. Widths are counted
+// in console columns, colour sequences excluded.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sdk/terminal/ui.h"
+
+namespace qn::sdk::terminal {
+
+class PrintableTable : public Table {
+ public:
+  PrintableTable(std::ostream& writer, std::vector<std::string> headers);
+
+  // Queues a row; a cell holding line breaks spreads over several lines.
+  void Add(std::vector<std::string> row) override;
+  // Writes the header line (the first time only) and the queued rows.
+  void Print() override;
+
+ private:
+  void Measure(const std::vector<std::string>& row);
+  void WriteCell(std::string& line, std::string_view text, std::size_t column) const;
+
+  std::ostream& writer_;
+  std::vector<std::string> headers_;
+  bool header_printed_ = false;
+  std::vector<std::size_t> max_sizes_;
+  std::vector<std::vector<std::string>> rows_;
+};
+
+}  // namespace qn::sdk::terminal
