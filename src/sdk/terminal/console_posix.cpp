@@ -62,7 +62,7 @@ Result<std::string> ReadHiddenLine(std::istream& in, int fd) {
     struct termios quiet = mode;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ICANON | ISIG;
-    if (tcsetattr(fd, TCSAFLUSH, &quiet) != 0) {
+    if (tcsetattr(fd, TCSANOW, &quiet) != 0) {
       saved_fd = -1;
       return Fail(std::strerror(errno));
     }

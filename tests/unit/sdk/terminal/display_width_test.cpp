@@ -1,0 +1,54 @@
+#include "sdk/terminal/display_width.h"
+
+#include <gtest/gtest.h>
+
+namespace qn::sdk::terminal {
+namespace {
+
+TEST(DisplayWidth, CountsConsoleColumns) {
+  struct Case {
+    std::string text;
+    std::size_t want;
+  } cases[] = {
+      {"", 0},
+      {"s1", 2},
+      {std::string("a\0b", 3), 2},          // NUL takes no column
+      {"\t\x7f", 2},                        // other controls take one
+      {"e\xcc\x81", 1},                     // e + combining acute accent
+      {"\xe2\x83\x9d", 0},                  // enclosing circle (Me)
+      {"a\xe2\x80\x8b" "b", 2},             // zero width space
+      {"a\xc2\xad", 2},                     // soft hyphen is shown
+      {"\xe1\x85\xa1", 0},                  // Hangul medial vowel
+      {"\xe4\xb8\xad\xe6\x96\x87", 4},      // 中文
+      {"\xe3\x81\x82", 2},                  // あ
+      {"\xea\xb0\x80", 2},                  // 가
+      {"\xef\xbc\xa1", 2},                  // fullwidth A
+      {"\xe3\x80\xbf", 1},                  // U+303F is the exception in its range
+      {"\xf0\xa0\x80\x80", 2},              // U+20000
+      {"\xc2\xb1\xce\xb1", 2},              // ambiguous ± and α count one
+      {"\xe2\x82\xac", 1},                  // €
+      {"a\xff" "b", 3},                     // an invalid byte is one replacement character
+      {"\xe4\xb8", 2},                      // a truncated sequence: one per byte
+      {"\xed\xa0\x80", 3},                  // an encoded surrogate is invalid
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.want) << c.text;
+}
+
+TEST(DisplayWidth, StripsColorSequencesOnly) {
+  struct Case {
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"\x1b[36;1mname\x1b[0m", "name"},
+      {"\x1b[1m\x1b[0m", ""},
+      {"\x1b[mx\x1b[Ky\x1b[5|z", "xyz"},
+      {"\x1b[123mx", "\x1b[123mx"},         // three digits are not a colour sequence
+      {"\x1b[1;2;3mx", "\x1b[1;2;3mx"},
+      {"\x1b[31;1m\xff\xe4\xb8\xad\x1b[0m", "\xff\xe4\xb8\xad"},  // invalid UTF-8 around it
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripColors(c.text), c.want);
+  EXPECT_EQ(VisibleWidth("\x1b[36;1m\xe4\xb8\xad\x1b[0m"), 2u);
+}
+
+}  // namespace
+}  // namespace qn::sdk::terminal

@@ -1,0 +1,62 @@
+#include "sdk/terminal/terminal_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "unit/sdk/terminal/scoped_colors.h"
+
+namespace qn::sdk::terminal {
+namespace {
+
+struct Streams {
+  std::istringstream in;
+  std::ostringstream out, err;
+  TerminalUI ui{in, out, err};
+};
+
+TEST(TerminalUI, SayWritesTextLiterallyAndTheFormsFillTheirFormat) {
+  ScopedColors off(false);
+  Streams s;
+  s.ui.Say("100% done %s");
+  s.ui.Sayf("%d%% of %s", 5, "x");
+  s.ui.Ok();
+  EXPECT_EQ(s.out.str(), "100% done %s\n5% of x\nOK\n");
+  EXPECT_EQ(s.err.str(), "");
+}
+
+TEST(TerminalUI, WarnAndOkAreColored) {
+  ScopedColors on(true);
+  Streams s;
+  s.ui.Warnf("%d%% left", 5);
+  s.ui.Ok();
+  EXPECT_EQ(s.out.str(), "\x1b[35;1m5% left\x1b[0m\n\x1b[32;1mOK\x1b[0m\n");
+}
+
+TEST(TerminalUI, FailedWritesThreeLinesToTheErrorStreamOnly) {
+  {
+    ScopedColors off(false);
+    Streams s;
+    s.ui.Failed("boom 100%");
+    EXPECT_EQ(s.err.str(), "FAILED\nboom 100%\n\n");
+    EXPECT_EQ(s.out.str(), "");
+  }
+  ScopedColors on(true);
+  Streams s;
+  s.ui.Failedf("no %s", "gateway");
+  s.ui.Error("extra");
+  EXPECT_EQ(s.err.str(), "\x1b[31;1mFAILED\x1b[0m\nno gateway\n\nextra\n");
+  EXPECT_EQ(s.out.str(), "");
+}
+
+TEST(TerminalUI, TablesWriteToTheOutputStream) {
+  ScopedColors off(false);
+  Streams s;
+  auto table = s.ui.NewTable({"ID"});
+  table->Add({"gw1"});
+  table->Print();
+  EXPECT_EQ(s.out.str(), "ID   \ngw1   \n");
+}
+
+}  // namespace
+}  // namespace qn::sdk::terminal
