@@ -1,6 +1,7 @@
 #include "sdk/terminal/terminal_ui.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "sdk/i18n/translate.h"
 #include "sdk/terminal/color.h"
@@ -9,6 +10,11 @@
 namespace qn::sdk::terminal {
 
 using i18n::T;
+
+Input UI::NoInput() {
+  static std::istringstream empty;
+  return Input{empty, std::nullopt};
+}
 
 void TerminalUI::Say(std::string_view text) {
   out_ << text << '\n';

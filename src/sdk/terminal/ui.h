@@ -36,10 +36,16 @@ class UI {
   virtual Result<int> SelectOne(const std::vector<std::string>& choices, std::string_view question) = 0;
 
   // Prompts bound to the UI's input and output; the caller calls Resolve.
-  // Without options every switch is off.
-  virtual terminal::Prompt Prompt(std::string message, std::optional<PromptOptions> options = std::nullopt) = 0;
+  // Without options every switch is off. A UI without input of its own
+  // (a fake writing to memory) gets prompts whose reads meet the end of input.
+  virtual terminal::Prompt Prompt(std::string message, std::optional<PromptOptions> options = std::nullopt) {
+    return terminal::Prompt(std::move(message), {}, options.value_or(PromptOptions{}), NoInput(), Writer());
+  }
   virtual terminal::Prompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
-                                         std::optional<PromptOptions> options = std::nullopt) = 0;
+                                         std::optional<PromptOptions> options = std::nullopt) {
+    return terminal::Prompt(std::move(message), std::move(choices), options.value_or(PromptOptions{}), NoInput(),
+                            Writer());
+  }
 
   // "FAILED", the message and an empty line on the error stream.
   virtual void Failed(std::string_view message) = 0;
@@ -65,6 +71,10 @@ class UI {
   void Warnf(std::string_view format, const Args&... args) {
     Warn(fmt::sprintf(format, args...));
   }
+
+ protected:
+  // An input stream that is always at its end.
+  static Input NoInput();
 };
 
 }  // namespace qn::sdk::terminal
