@@ -1,7 +1,5 @@
 #include "sdk/plugin/plugin_metadata.h"
 
-#include <fmt/format.h>
-
 #include "sdk/json/writer.h"
 
 namespace qn::sdk::plugin {
@@ -67,7 +65,9 @@ Value ToJSON(const Namespace& ns) {
 
 }  // namespace
 
-std::string VersionType::String() const { return fmt::format("{}.{}.{}", Major, Minor, Build); }
+std::string VersionType::String() const {
+  return std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Build);
+}
 
 std::vector<std::string> Command::NameAndAliases() const {
   if (Aliases && !Aliases->empty()) return Prepend(Name, *Aliases);
