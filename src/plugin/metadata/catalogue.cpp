@@ -10,58 +10,58 @@ namespace {
 
 using i18n::T;
 
-struct FlagSpec {
+struct FlagEntry {
   std::string_view name;
   std::string_view help;
   bool is_switch = false;
 };
 
 // Flags shared by several commands.
-constexpr FlagSpec kForce{"force, f", "Force the operation without confirmation", true};
-constexpr FlagSpec kOutputFormat{"output", "Specify Output Format. Only JSON is supported."};
-constexpr FlagSpec kOutputDir{"file", "Output Directory Path"};
-constexpr FlagSpec kInputDir{"i", "Input Directory Path"};
-constexpr FlagSpec kGatewayBgpAsn{"bgp-asn", "Gateway BGP-ASN"};
-constexpr FlagSpec kGatewayCrossConnectRouter{"cross-connect-router", "Gateway Cross Connect Router"};
-constexpr FlagSpec kGatewayLocationName{"location-name", "Gateway location"};
-constexpr FlagSpec kGatewaySpeedMbps{"speed-mbps", "Speed of the Gateway in mbps"};
-constexpr FlagSpec kGatewayType{"type", "Type of the Gateway. Only DEDICATED is supported."};
-constexpr FlagSpec kGatewayBgpBaseCidr{"bgp-base-cidr", "BGP base CIDR"};
-constexpr FlagSpec kGatewayBgpZefraCidr{"bgp-zefra-cidr", "BGP Zefra CIDR"};
-constexpr FlagSpec kGatewayBgpCerCidr{"bgp-cer-cidr", "BGP customer edge router CIDR"};
-constexpr FlagSpec kResourceGroupID{
+constexpr FlagEntry kForce{"force, f", "Force the operation without confirmation", true};
+constexpr FlagEntry kOutputFormat{"output", "Specify Output Format. Only JSON is supported."};
+constexpr FlagEntry kOutputDir{"file", "Output Directory Path"};
+constexpr FlagEntry kInputDir{"i", "Input Directory Path"};
+constexpr FlagEntry kGatewayBgpAsn{"bgp-asn", "Gateway BGP-ASN"};
+constexpr FlagEntry kGatewayCrossConnectRouter{"cross-connect-router", "Gateway Cross Connect Router"};
+constexpr FlagEntry kGatewayLocationName{"location-name", "Gateway location"};
+constexpr FlagEntry kGatewaySpeedMbps{"speed-mbps", "Speed of the Gateway in mbps"};
+constexpr FlagEntry kGatewayType{"type", "Type of the Gateway. Only DEDICATED is supported."};
+constexpr FlagEntry kGatewayBgpBaseCidr{"bgp-base-cidr", "BGP base CIDR"};
+constexpr FlagEntry kGatewayBgpZefraCidr{"bgp-zefra-cidr", "BGP Zefra CIDR"};
+constexpr FlagEntry kGatewayBgpCerCidr{"bgp-cer-cidr", "BGP customer edge router CIDR"};
+constexpr FlagEntry kResourceGroupID{
     "resource-group-id",
     "Resource group ID for this resource. If unspecified, the account's default resource group is used"};
-constexpr FlagSpec kGatewayCarrierName{"carrier-name", "Gateway CARRIER NAME"};
-constexpr FlagSpec kGatewayCustomerName{"customer-name", "Gateway CUSTOMER NAME"};
-constexpr FlagSpec kGatewayGlobal{
+constexpr FlagEntry kGatewayCarrierName{"carrier-name", "Gateway CARRIER NAME"};
+constexpr FlagEntry kGatewayCustomerName{"customer-name", "Gateway CUSTOMER NAME"};
+constexpr FlagEntry kGatewayGlobal{
     "global", "Gateways with global routing can connect to network outside their region. One of true|false"};
-constexpr FlagSpec kGatewayName{"name", "Name of the Gateway"};
-constexpr FlagSpec kGatewayLOARejectReason{"loa-reject-reason", "Reason for LOA rejection"};
-constexpr FlagSpec kGatewayOperationalStatus{"operational-status",
+constexpr FlagEntry kGatewayName{"name", "Name of the Gateway"};
+constexpr FlagEntry kGatewayLOARejectReason{"loa-reject-reason", "Reason for LOA rejection"};
+constexpr FlagEntry kGatewayOperationalStatus{"operational-status",
                                              "Gateway Operational Status. One of loa_accepted|loa_rejected"};
-constexpr FlagSpec kVirtualConnectionType{"type", "Virtual Connection Type. One of classic|vpc"};
-constexpr FlagSpec kVirtualConnectionNetworkID{"network-id", "ID of the Network. Not Required for type Classic."};
-constexpr FlagSpec kVirtualConnectionName{"name", "Name of the Virtual Connection"};
-constexpr FlagSpec kVirtualConnectionStatus{"status", "Virtual Connection Status. One of attached|rejected"};
+constexpr FlagEntry kVirtualConnectionType{"type", "Virtual Connection Type. One of classic|vpc"};
+constexpr FlagEntry kVirtualConnectionNetworkID{"network-id", "ID of the Network. Not Required for type Classic."};
+constexpr FlagEntry kVirtualConnectionName{"name", "Name of the Virtual Connection"};
+constexpr FlagEntry kVirtualConnectionStatus{"status", "Virtual Connection Status. One of attached|rejected"};
 // Switches of gateway-create only; gateway-update takes "global" as a value.
-constexpr FlagSpec kGatewayCreateGlobal{
+constexpr FlagEntry kGatewayCreateGlobal{
     "global", "Gateways with global routing can connect to network outside their region. Set to false by default",
     true};
-constexpr FlagSpec kGatewayCreateMetered{"metered", "Metered billing option. Set to false by default", true};
+constexpr FlagEntry kGatewayCreateMetered{"metered", "Metered billing option. Set to false by default", true};
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   std::string_view alias;  // empty: none
   std::string_view category;
   std::string_view description;
   std::string_view arguments;  // follows the command name in the usage line
-  std::vector<const FlagSpec*> flags;
+  std::vector<const FlagEntry*> flags;
 };
 
 // Grouped by family; GetCLICommands sorts them by name.
-const std::vector<CommandSpec>& ServiceCommands() {
-  static const std::vector<CommandSpec> commands = {
+const std::vector<CommandEntry>& ServiceCommands() {
+  static const std::vector<CommandEntry> commands = {
       {"virtual-connections", "vcs", "VirtualConnections", "List all Virtual Connections",
        " GATEWAY_ID [--output format]", {&kOutputFormat}},
       {"virtual-connection", "vc", "VirtualConnections", "View details of a Virtual Connection",
@@ -114,16 +114,16 @@ const std::vector<CommandSpec>& ServiceCommands() {
   return commands;
 }
 
-const CommandSpec kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}};
+const CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}};
 
-sdk::cli::Command Build(const CommandSpec& spec) {
+sdk::cli::Command Build(const CommandEntry& entry) {
   sdk::cli::Command command;
-  command.Name = spec.name;
-  if (!spec.alias.empty()) command.Aliases.emplace_back(spec.alias);
-  command.Category = spec.category;
-  command.Description = T(spec.description);
-  command.Usage = Cliprefix() + std::string(spec.name) + std::string(spec.arguments);
-  for (const FlagSpec* flag : spec.flags)
+  command.Name = entry.name;
+  if (!entry.alias.empty()) command.Aliases.emplace_back(entry.alias);
+  command.Category = entry.category;
+  command.Description = T(entry.description);
+  command.Usage = Cliprefix() + std::string(entry.name) + std::string(entry.arguments);
+  for (const FlagEntry* flag : entry.flags)
     command.Flags.push_back({std::string(flag->name), T(flag->help), flag->is_switch});
   return command;
 }
@@ -131,7 +131,7 @@ sdk::cli::Command Build(const CommandSpec& spec) {
 const std::vector<sdk::cli::Command>& Catalogue() {
   static const std::vector<sdk::cli::Command> catalogue = [] {
     std::vector<sdk::cli::Command> commands;
-    for (const auto& spec : ServiceCommands()) commands.push_back(Build(spec));
+    for (const auto& entry : ServiceCommands()) commands.push_back(Build(entry));
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
     commands.push_back(Build(kHelp));
     return commands;
