@@ -1,2 +1,11 @@
 // qn-cli: creates the plugin and hands it, with the arguments, to start-up.
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "plugin/quillon_cli_plugin.h"
+#include "sdk/plugin/start.h"
+
+int main(int argc, char** argv) {
+  qn::plugin::QuillonCliPlugin plugin;
+  return qn::sdk::plugin::StartWithArgs(plugin, std::vector<std::string>(argv + 1, argv + argc));
+}

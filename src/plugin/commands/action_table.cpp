@@ -1,0 +1,34 @@
+#include "plugin/commands/action_table.h"
+
+#include "plugin/commands/help_command.h"
+#include "plugin/errors/fail_with_error.h"
+#include "plugin/i18n/translate.h"
+
+namespace qn::plugin::commands {
+namespace {
+
+[[maybe_unused]] void Append(ActionMap& into, ActionMap family) {
+  for (auto& [name, action] : family) into.insert_or_assign(name, std::move(action));
+}
+
+}  // namespace
+
+ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  ActionMap actions;
+  actions["help"] = [&ui, &context](sdk::cli::Invocation& invocation) {
+    return HelpCommand(ui, context).Run(invocation);
+  };
+  // Each command family joins with one line, in this order: virtual
+  // connections, LOA, gateways, completion notices, offering speeds, locations.
+  //   Append(actions, GetGatewayMap(context, ui));
+  return actions;
+}
+
+sdk::cli::Action NotAvailableAction(std::string command_name, sdk::terminal::UI& ui) {
+  return [name = std::move(command_name), &ui](sdk::cli::Invocation&) -> sdk::Status {
+    return std::unexpected(errors::FailWithError(
+        i18n::T("The command '{{.Command}}' is not available in this build.", {{"Command", name}}), ui));
+  };
+}
+
+}  // namespace qn::plugin::commands

@@ -1,0 +1,170 @@
+#include "plugin/metadata/catalogue.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "plugin/i18n/translate.h"
+
+namespace qn::plugin::metadata {
+namespace {
+
+using i18n::T;
+
+struct FlagEntry {
+  std::string_view name;
+  std::string_view help;
+  bool is_switch = false;
+};
+
+// Flags shared by several commands.
+constexpr FlagEntry kForce{"force, f", "Force the operation without confirmation", true};
+constexpr FlagEntry kOutputFormat{"output", "Specify Output Format. Only JSON is supported."};
+constexpr FlagEntry kOutputDir{"file", "Output Directory Path"};
+constexpr FlagEntry kInputDir{"i", "Input Directory Path"};
+constexpr FlagEntry kGatewayBgpAsn{"bgp-asn", "Gateway BGP-ASN"};
+constexpr FlagEntry kGatewayCrossConnectRouter{"cross-connect-router", "Gateway Cross Connect Router"};
+constexpr FlagEntry kGatewayLocationName{"location-name", "Gateway location"};
+constexpr FlagEntry kGatewaySpeedMbps{"speed-mbps", "Speed of the Gateway in mbps"};
+constexpr FlagEntry kGatewayType{"type", "Type of the Gateway. Only DEDICATED is supported."};
+constexpr FlagEntry kGatewayBgpBaseCidr{"bgp-base-cidr", "BGP base CIDR"};
+constexpr FlagEntry kGatewayBgpZefraCidr{"bgp-zefra-cidr", "BGP Zefra CIDR"};
+constexpr FlagEntry kGatewayBgpCerCidr{"bgp-cer-cidr", "BGP customer edge router CIDR"};
+constexpr FlagEntry kResourceGroupID{
+    "resource-group-id",
+    "Resource group ID for this resource. If unspecified, the account's default resource group is used"};
+constexpr FlagEntry kGatewayCarrierName{"carrier-name", "Gateway CARRIER NAME"};
+constexpr FlagEntry kGatewayCustomerName{"customer-name", "Gateway CUSTOMER NAME"};
+constexpr FlagEntry kGatewayGlobal{
+    "global", "Gateways with global routing can connect to network outside their region. One of true|false"};
+constexpr FlagEntry kGatewayName{"name", "Name of the Gateway"};
+constexpr FlagEntry kGatewayLOARejectReason{"loa-reject-reason", "Reason for LOA rejection"};
+constexpr FlagEntry kGatewayOperationalStatus{"operational-status",
+                                             "Gateway Operational Status. One of loa_accepted|loa_rejected"};
+constexpr FlagEntry kVirtualConnectionType{"type", "Virtual Connection Type. One of classic|vpc"};
+constexpr FlagEntry kVirtualConnectionNetworkID{"network-id", "ID of the Network. Not Required for type Classic."};
+constexpr FlagEntry kVirtualConnectionName{"name", "Name of the Virtual Connection"};
+constexpr FlagEntry kVirtualConnectionStatus{"status", "Virtual Connection Status. One of attached|rejected"};
+// Switches of gateway-create only; gateway-update takes "global" as a value.
+constexpr FlagEntry kGatewayCreateGlobal{
+    "global", "Gateways with global routing can connect to network outside their region. Set to false by default",
+    true};
+constexpr FlagEntry kGatewayCreateMetered{"metered", "Metered billing option. Set to false by default", true};
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view alias;  // empty: none
+  std::string_view category;
+  std::string_view description;
+  std::string_view arguments;  // follows the command name in the usage line
+  std::vector<const FlagEntry*> flags;
+};
+
+// Grouped by family; GetCLICommands sorts them by name.
+const std::vector<CommandEntry>& ServiceCommands() {
+  static const std::vector<CommandEntry> commands = {
+      {"virtual-connections", "vcs", "VirtualConnections", "List all Virtual Connections",
+       " GATEWAY_ID [--output format]", {&kOutputFormat}},
+      {"virtual-connection", "vc", "VirtualConnections", "View details of a Virtual Connection",
+       " GATEWAY_ID VIRTUAL_CONNECTION_ID [--output format]", {&kOutputFormat}},
+      {"virtual-connection-create", "vcc", "VirtualConnections", "Create a Virtual Connection",
+       " GATEWAY_ID --type TYPE --network-id NETWORK_ID --name VIRTUAL_CONNECTION_NAME [--output format]",
+       {&kVirtualConnectionType, &kVirtualConnectionNetworkID, &kVirtualConnectionName, &kOutputFormat}},
+      {"virtual-connection-delete", "vcd", "VirtualConnections", "Delete a Virtual Connection",
+       " GATEWAY_ID VIRTUAL_CONNECTION_ID", {&kForce}},
+      {"virtual-connection-update", "vcu", "VirtualConnections", "Updates a Virtual Connection",
+       " GATEWAY_ID VIRTUAL_CONNECTION_ID [--name NAME] [--status STATUS] [--output format]",
+       {&kVirtualConnectionName, &kVirtualConnectionStatus, &kOutputFormat}},
+
+      {"loa", "", "LOA", "Download LOA for a specified gateway", " GATEWAY_ID", {&kOutputDir}},
+
+      {"gateways", "gws", "Gateways", "List all Gateways", " [--output format]", {&kOutputFormat}},
+      {"gateway", "gw", "Gateways", "View details of a Gateway", " GATEWAY_ID [--output format]", {&kOutputFormat}},
+      {"gateway-create", "gwc", "Gateways", "Create a Gateway",
+       " GATEWAY_NAME --bgp-asn BGP_ASN --cross-connect-router CROSS_CONNECT_ROUTER  --location-name LOCATION_NAME"
+       " --speed-mbps SPEED_MBPS --type TYPE [--global] [--metered] [--bgp-base-cidr BGP_IP_CIDR]"
+       " [--bgp-zefra-cidr BGP_ZEFRA_CIDR] [--bgp-cer-cidr BGP_CER_CIDR] [--resource-group-id RESOURCE_GROUP_ID]"
+       " [--carrier-name CARRIER_NAME] [--customer-name CUSTOMER_NAME] [--output format]",
+       {&kGatewayBgpAsn, &kGatewayCrossConnectRouter, &kGatewayCreateGlobal, &kGatewayLocationName,
+        &kGatewayCreateMetered, &kGatewaySpeedMbps, &kGatewayType, &kGatewayBgpBaseCidr, &kGatewayBgpZefraCidr,
+        &kGatewayBgpCerCidr, &kResourceGroupID, &kGatewayCarrierName, &kGatewayCustomerName, &kOutputFormat}},
+      {"gateway-delete", "gwd", "Gateways", "Delete a Gateway", " GATEWAY_ID", {&kForce}},
+      {"gateway-update", "gwu", "Gateways", "Update a Gateway",
+       " GATEWAY_ID [--global VALUE] [--name NAME] [--speed-mbps SPEED_MBPS] [--loa-reject-reason LOA_REJECT_REASON]"
+       " [--operational-status OPERATION_STATUS] [--output format]",
+       {&kGatewayGlobal, &kGatewayName, &kGatewaySpeedMbps, &kGatewayLOARejectReason, &kGatewayOperationalStatus,
+        &kOutputFormat}},
+
+      {"completion-notice", "cn", "CompletionNotices", "Download Completion Notice for a specified gateway",
+       " GATEWAY_ID", {&kOutputDir}},
+      {"completion-notice-update", "cnu", "CompletionNotices", "Update Completion Notice for a specified gateway",
+       " GATEWAY_ID", {&kInputDir}},
+
+      {"offering-speeds", "ospeeds", "OfferingSpeeds",
+       "List all Offering Speeds for an offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING",
+       " OFFERING_TYPE [--output format]", {&kOutputFormat}},
+
+      {"locations", "locs", "Locations",
+       "Lists locations for Quillon offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING.",
+       " OFFERING_TYPE [--output format]", {&kOutputFormat}},
+      {"location", "loc", "Locations",
+       "Retrives location specific information for the given offering type. OFFERING_TYPE can be one of "
+       "DEDICATED|DEDICATED_HOSTING.",
+       " NAME OFFERING_TYPE [--output format]", {&kOutputFormat}},
+  };
+  return commands;
+}
+
+const CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}};
+
+sdk::cli::Command Build(const CommandEntry& entry) {
+  sdk::cli::Command command;
+  command.Name = entry.name;
+  if (!entry.alias.empty()) command.Aliases.emplace_back(entry.alias);
+  command.Category = entry.category;
+  command.Description = T(entry.description);
+  command.Usage = Cliprefix() + std::string(entry.name) + std::string(entry.arguments);
+  for (const FlagEntry* flag : entry.flags)
+    command.Flags.push_back({std::string(flag->name), T(flag->help), flag->is_switch});
+  return command;
+}
+
+const std::vector<sdk::cli::Command>& Catalogue() {
+  static const std::vector<sdk::cli::Command> catalogue = [] {
+    std::vector<sdk::cli::Command> commands;
+    for (const auto& entry : ServiceCommands()) commands.push_back(Build(entry));
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    commands.push_back(Build(kHelp));
+    return commands;
+  }();
+  return catalogue;
+}
+
+}  // namespace
+
+std::string Cliprefix() { return std::string("${COMMAND_NAME} ") + kNamespace + " "; }
+
+std::vector<sdk::cli::Command> GetCLICommands() { return Catalogue(); }
+
+std::vector<sdk::plugin::Command> GetPluginCommands() {
+  std::vector<sdk::plugin::Command> out;
+  for (const auto& command : Catalogue()) {
+    sdk::plugin::Command entry;
+    entry.Namespace = kNamespace;
+    entry.Name = command.Name;
+    if (!command.Aliases.empty()) entry.Alias = command.Aliases.front();
+    entry.Description = command.Description;
+    entry.Usage = command.Usage;
+    for (const auto& flag : command.Flags) entry.Flags.push_back({flag.Name, flag.Usage, !flag.IsSwitch, false});
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+std::vector<sdk::plugin::Namespace> Namespaces() {
+  sdk::plugin::Namespace ns;
+  ns.Name = kNamespace;
+  ns.Description = T("Manage Quillon");
+  return {ns};
+}
+
+}  // namespace qn::plugin::metadata

@@ -1,0 +1,111 @@
+#include "plugin/quillon_cli_plugin.h"
+
+#include <cstdlib>
+
+#include "plugin/commands/action_table.h"
+#include "plugin/commands/action_wrapper.h"
+#include "plugin/i18n/translate.h"
+#include "plugin/metadata/catalogue.h"
+#include "sdk/terminal/color.h"
+#include "sdk/terminal/terminal_ui.h"
+#include "sdk/trace/printer.h"
+
+namespace qn::plugin {
+namespace {
+
+using i18n::T;
+
+constexpr std::string_view kPlaceholder = "${COMMAND_NAME}";
+
+// The trace setting: the environment first, then the host's configuration.
+std::string TraceSetting(const sdk::plugin::PluginContext& context) {
+  for (const char* name : {"ZEFRACLOUD_TRACE", "TESMOR_TRACE"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return context.Trace();
+}
+
+void InitTrace(const sdk::plugin::PluginContext& context) {
+  [[maybe_unused]] std::string setting = TraceSetting(context);
+  // sdk::trace::SetLogger(sdk::trace::NewLogger(setting)) once the trace printers exist.
+}
+
+std::string ReplacePlaceholder(std::string text, const std::string& cli_name) {
+  for (size_t at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, at + cli_name.size()))
+    text.replace(at, kPlaceholder.size(), cli_name);
+  return text;
+}
+
+std::vector<sdk::cli::Command> CreateActionCommands(const std::vector<sdk::cli::Command>& catalogue,
+                                                    commands::ActionMap& actions,
+                                                    sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  std::vector<sdk::cli::Command> out;
+  out.reserve(catalogue.size());
+  for (const auto& entry : catalogue) {
+    sdk::cli::Command command;
+    command.Name = entry.Name;
+    command.Category = entry.Category;
+    command.Aliases = entry.Aliases;
+    command.Description = entry.Description;
+    command.Usage = entry.Usage;
+    command.Flags = entry.Flags;
+    auto found = actions.find(entry.Name);
+    sdk::cli::Action action =
+        found != actions.end() ? found->second : commands::NotAvailableAction(entry.Name, ui);
+    command.Action = commands::ActionWrapper(std::move(action), context, ui);
+    out.push_back(std::move(command));
+  }
+  return out;
+}
+
+}  // namespace
+
+sdk::plugin::PluginMetadata QuillonCliPlugin::GetMetadata() {
+  sdk::plugin::PluginMetadata metadata;
+  metadata.Name = "qn-cli";
+  metadata.Version = kPluginVersion;
+  metadata.MinCliVersion = kMinCliVersion;
+  metadata.Namespaces = metadata::Namespaces();
+  metadata.Commands = metadata::GetPluginCommands();
+  return metadata;
+}
+
+sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  sdk::cli::App app;
+  app.Name = metadata::Cliprefix();
+  app.Name.pop_back();  // "${COMMAND_NAME} qn"
+  app.Usage = T("Manage Quillon CLI");
+  app.help_texts.name = T("NAME:");
+  app.help_texts.usage = T("USAGE:");
+  app.help_texts.options = T("OPTIONS:");
+  app.help_texts.commands = T("COMMANDS:");
+  app.help_texts.more_information = T("Enter '{{.CmdHelp}}' for more information about a command.",
+                                      {{"CmdHelp", "{{.Name}} help [command]"}});
+  commands::ActionMap actions = commands::GetActionMap(context, ui);
+  app.Commands = CreateActionCommands(metadata::GetCLICommands(), actions, context, ui);
+  return app;
+}
+
+int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
+  if (!ui_) ui_ = sdk::terminal::NewStdUI();
+  InitTrace(context);
+
+  sdk::cli::App app = GetCliApp(context, *ui_);
+  app.Version = kPluginVersion.String();
+  app.out = &ui_->Writer();
+  app.help_filter = [cli_name = context.CLIName()](std::string text) {
+    return ReplacePlaceholder(std::move(text), cli_name);
+  };
+
+  std::vector<std::string> argv{metadata::kNamespace};
+  argv.insert(argv.end(), args.begin(), args.end());
+  sdk::Result<int> status = app.Run(argv);
+  if (status) return *status;
+
+  sdk::trace::Logger().Println(T("Failing with error: ") + " " + status.error().Text());
+  ui_->Say(sdk::terminal::FailureColor(T("FAILED")));
+  return 0;
+}
+
+}  // namespace qn::plugin

@@ -1,0 +1,36 @@
+// qn-cli as a plugin of the host: its metadata, and the run of one command
+// line through the command-line application built from the catalogue.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/cli/app.h"
+#include "sdk/plugin/plugin.h"
+#include "sdk/terminal/ui.h"
+
+namespace qn::plugin {
+
+inline constexpr sdk::plugin::VersionType kPluginVersion{0, 1, 3};
+inline constexpr sdk::plugin::VersionType kMinCliVersion{0, 13, 1};
+
+class QuillonCliPlugin : public sdk::plugin::Plugin {
+ public:
+  // Without a UI, Run uses the standard streams.
+  explicit QuillonCliPlugin(std::unique_ptr<sdk::terminal::UI> ui = nullptr) : ui_(std::move(ui)) {}
+
+  sdk::plugin::PluginMetadata GetMetadata() override;
+  // Exit status: 0 success (also after a plain error that only the trace
+  // records), 1 failure, 2 usage error, 3 an unknown first word.
+  int Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;
+
+ private:
+  std::unique_ptr<sdk::terminal::UI> ui_;
+};
+
+// The application: name "${COMMAND_NAME} qn", the catalogue's commands with
+// their wrapped actions, the translated help headings.
+sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
+
+}  // namespace qn::plugin

@@ -1,0 +1,84 @@
+#include "sdk/cli/app.h"
+
+#include "sdk/cli/column_aligner.h"
+#include "sdk/cli/flag_parser.h"
+
+namespace qn::sdk::cli {
+
+const Command* App::FindCommand(std::string_view word) const {
+  for (const auto& command : Commands)
+    if (command.HasName(word)) return &command;
+  return nullptr;
+}
+
+void App::PrintHelp(std::string rendered) const {
+  std::string aligned = AlignColumns(rendered);
+  if (help_filter) aligned = help_filter(std::move(aligned));
+  *out << aligned;
+  out->flush();
+}
+
+void App::ShowAppHelp() const { PrintHelp(RenderAppHelp(Name, Usage, Commands, help_texts)); }
+
+void App::ShowCommandHelp(const Command& command) const { PrintHelp(RenderCommandHelp(command, help_texts)); }
+
+Result<int> App::Run(const std::vector<std::string>& argv) const {
+  const std::vector<Flag> app_flags = {VersionFlag()};
+  std::span<const std::string> args(argv);
+  if (!args.empty()) args = args.subspan(1);
+
+  Result<ParsedFlags> parsed = ParseFlags(app_flags, args, FlagPlacement::kLeading);
+  if (!parsed) {
+    *out << "Incorrect Usage. " << parsed.error().Text() << "\n\n";
+    ShowAppHelp();
+    return std::unexpected(parsed.error());
+  }
+  if (parsed->values[0] == "true") {
+    *out << Name << " version " << Version << "\n";
+    out->flush();
+    return 0;
+  }
+  if (parsed->args.empty()) {
+    ShowAppHelp();
+    return 0;
+  }
+  const std::string& word = parsed->args.front();
+  const Command* command = FindCommand(word);
+  if (!command) {
+    *err << "No help topic for '" << word << "'\n";
+    err->flush();
+    return 3;
+  }
+  return RunCommand(*command, std::span<const std::string>(parsed->args).subspan(1));
+}
+
+Result<int> App::RunCommand(const Command& command, std::span<const std::string> args) const {
+  std::vector<Flag> flags = command.Flags;
+  flags.push_back(CommandHelpFlag());
+  Result<ParsedFlags> parsed = ParseFlags(flags, args, FlagPlacement::kAnywhere);
+  if (!parsed) {
+    *out << "Incorrect Usage: " << parsed.error().Text() << "\n\n";
+    ShowCommandHelp(command);
+    return std::unexpected(parsed.error());
+  }
+  if (parsed->values.back() == "true") {
+    ShowCommandHelp(command);
+    return 0;
+  }
+  parsed->values.pop_back();
+  if (!command.Action) return 0;
+
+  Invocation invocation(*this, command, std::move(parsed->values), std::move(parsed->args));
+  Status result = command.Action(invocation);
+  if (result) return 0;
+  if (const auto* exit = result.error().As<ExitError>()) {
+    if (!exit->Text().empty()) {
+      *err << exit->Text() << "\n";
+      err->flush();
+    }
+    return exit->status();
+  }
+  return std::unexpected(result.error());
+}
+
+}  // namespace qn::sdk::cli

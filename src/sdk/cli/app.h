@@ -1,0 +1,43 @@
+// A command-line application: selects a command by its first word, parses the
+// command's flags, shows help and runs the command's action. Exit errors end
+// the run with their status; any other error is handed back to the caller.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "sdk/cli/command.h"
+#include "sdk/cli/help.h"
+#include "sdk/error.h"
+
+namespace qn::sdk::cli {
+
+class App {
+ public:
+  std::string Name;
+  std::string Usage;
+  std::string Version;
+  std::vector<Command> Commands;
+  HelpTexts help_texts;
+  // Applied to every rendered help text before it is written.
+  std::function<std::string(std::string)> help_filter;
+  std::ostream* out = &std::cout;
+  std::ostream* err = &std::cerr;
+
+  // `argv[0]` is the program's name. Returns the exit status, or the error
+  // that ended the run when it is no exit error.
+  Result<int> Run(const std::vector<std::string>& argv) const;
+
+  const Command* FindCommand(std::string_view word) const;
+  void ShowAppHelp() const;
+  void ShowCommandHelp(const Command& command) const;
+
+ private:
+  Result<int> RunCommand(const Command& command, std::span<const std::string> args) const;
+  void PrintHelp(std::string rendered) const;
+};
+
+}  // namespace qn::sdk::cli

@@ -1,0 +1,34 @@
+// The flag syntax of every command line: one or two dashes, "--name value"
+// or "--name=value" for a value flag, "--name", "--name=true" or
+// "--name=false" for a switch, and "--" ending the flags.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sdk/cli/flag.h"
+#include "sdk/error.h"
+
+namespace qn::sdk::cli {
+
+struct ParsedFlags {
+  // One entry per declared flag, in declaration order: its value when given
+  // ("true"/"false" for a switch), nullopt when absent.
+  std::vector<std::optional<std::string>> values;
+  std::vector<std::string> args;  // the positional arguments, in order
+};
+
+enum class FlagPlacement {
+  // Flags and positional arguments in any order (a command's arguments).
+  kAnywhere,
+  // Flags end at the first positional argument (the application's own flags).
+  kLeading,
+};
+
+// Errors carry the parser's message, e.g. "flag provided but not defined: -x".
+Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std::string> args,
+                               FlagPlacement placement);
+
+}  // namespace qn::sdk::cli

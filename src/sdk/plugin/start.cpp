@@ -1,0 +1,43 @@
+#include "sdk/plugin/start.h"
+
+#include <cstdio>
+
+#include "sdk/plugin/empty_plugin_context.h"
+
+namespace qn::sdk::plugin {
+namespace {
+
+int SendMetadata(Plugin& plugin) {
+  PluginMetadata metadata = plugin.GetMetadata();
+  metadata.SDKVersion = kSDKVersion;
+  Result<std::string> document = MetadataJSON(metadata);
+  if (!document) {
+    std::fprintf(stderr, "%s\n", document.error().Text().c_str());
+    return 1;
+  }
+  // The host reads what arrives; a failed write has no one left to tell.
+  (void)std::fwrite(document->data(), 1, document->size(), stdout);
+  (void)std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+// Until the context over the host's configuration is built, a run sees a
+// host that has no session.
+std::unique_ptr<PluginContext> InitPluginContext(const std::string&) {
+  return std::make_unique<EmptyPluginContext>();
+}
+
+int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
+  // Colour decision: the terminal UI's start-up hook goes here, in both modes
+  // (colours stay off until it exists).
+  if (args.size() == 1 && args[0] == "SendMetadata") return SendMetadata(plugin);
+
+  std::unique_ptr<PluginContext> context = make_context(plugin.GetMetadata().Name);
+  // The SDK's translation function follows context->Locale() once the
+  // message catalogues exist; until then the SDK speaks English.
+  return plugin.Run(*context, args);
+}
+
+}  // namespace qn::sdk::plugin

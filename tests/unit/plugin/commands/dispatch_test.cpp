@@ -1,0 +1,170 @@
+// The run of a command line inside the process, with a context of the test's
+// choosing: the checks before every action, the help command, and how the
+// wrapper turns usage errors and exceptions into exit statuses.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "plugin/commands/action_wrapper.h"
+#include "plugin/errors/invalid_usage_error.h"
+#include "plugin/quillon_cli_plugin.h"
+#include "sdk/terminal/terminal_ui.h"
+#include "support/fake_plugin_context.h"
+
+namespace qn::plugin {
+namespace {
+
+// Captures std::cerr, where the application writes exit messages.
+class CaptureStderr {
+ public:
+  CaptureStderr() : old_(std::cerr.rdbuf(buffer_.rdbuf())) {}
+  ~CaptureStderr() { std::cerr.rdbuf(old_); }
+  std::string str() const { return buffer_.str(); }
+
+ private:
+  std::ostringstream buffer_;
+  std::streambuf* old_;
+};
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class Dispatch : public ::testing::Test {
+ protected:
+  Dispatch() {
+    context_.logged_in = true;
+    context_.cloud_type = "public";
+    context_.cli_name = "zefracloud";
+  }
+
+  Outcome Run(std::vector<std::string> args) {
+    std::istringstream in;
+    std::ostringstream out, ui_err;
+    CaptureStderr err;
+    QuillonCliPlugin plugin(std::make_unique<sdk::terminal::TerminalUI>(in, out, ui_err));
+    int status = plugin.Run(context_, args);
+    return {status, out.str(), ui_err.str() + err.str()};
+  }
+
+  testing::FakePluginContext context_;
+};
+
+TEST_F(Dispatch, CommandsNotInThisBuildSaySoAfterTheChecks) {
+  for (const char* word : {"gateways", "gws", "loc"}) {
+    Outcome outcome = Run({word});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out.substr(0, 7), "FAILED\n");
+    EXPECT_NE(outcome.out.find("is not available in this build.\n\n"), std::string::npos) << outcome.out;
+  }
+}
+
+TEST_F(Dispatch, PreChecks) {
+  context_.cloud_type = "dedicated";
+  Outcome outcome = Run({"gateways"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "FAILED\nThe operation is only supported in Zefra public cloud.\n\n");
+  EXPECT_EQ(outcome.err, "");
+
+  context_.logged_in = false;
+  outcome = Run({"help"});  // help is wrapped as well
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "FAILED\nNot logged in. Use 'zefracloud login' to log in.\n\n");
+
+  outcome = Run({"gateways", "-h"});  // the help switch runs no check
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.substr(0, 36), "NAME:\n    gateways, gws - List all G");
+}
+
+TEST_F(Dispatch, HelpCommand) {
+  Outcome outcome = Run({"help", "gwd"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "NAME:\n    gateway-delete, gwd - Delete a Gateway\n\nUSAGE:\n    zefracloud qn gateway-delete GATEWAY_ID\n\n"
+            "OPTIONS:\n   --force, -f  Force the operation without confirmation\n\n");
+
+  outcome = Run({"help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.substr(0, 32), "NAME:\n   zefracloud qn - Manage ");
+
+  struct {
+    std::vector<std::string> args;
+    std::string message;
+  } const rejected[] = {
+      {{"help", "gateways", "extra"}, "'gateways extra' is not a registered command. See 'zefracloud help'.\n"},
+      {{"help", "nope"}, "'nope' is not a registered command. See 'zefracloud help'.\n"},
+      {{"help", "[x]"}, "'x' is not a registered command. See 'zefracloud help'.\n"},
+  };
+  for (const auto& c : rejected) {
+    outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, c.message);
+  }
+}
+
+// An application with one wrapped command whose action the test supplies.
+Outcome RunWrapped(sdk::cli::Action action, testing::FakePluginContext& context) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  sdk::terminal::TerminalUI ui(in, out, err);
+  sdk::cli::App app;
+  app.Name = "qn";
+  app.out = &out;
+  app.err = &err;
+  app.Commands.push_back({.Name = "gateway-update", .Description = "Update", .Usage = "qn gateway-update ID", .Flags = {{"name", "Name"}}});
+  app.Commands[0].Action = commands::ActionWrapper(std::move(action), context, ui);
+  auto status = app.Run({"qn", "gateway-update", "x"});
+  return {status.value_or(-1), out.str(), err.str()};
+}
+
+TEST(ActionWrapper, UsageErrorShowsHelpAndExits2) {
+  testing::FakePluginContext context;
+  context.logged_in = true;
+  context.cloud_type = "public";
+  Outcome outcome = RunWrapped(
+      [](sdk::cli::Invocation&) -> sdk::Status {
+        return sdk::Fail(errors::InvalidUsageError("Flag '--name' is required."));
+      },
+      context);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "FAILED\nIncorrect Usage: Flag '--name' is required.\n\n");
+  EXPECT_EQ(outcome.out,
+            "NAME:\n    gateway-update - Update\n\nUSAGE:\n    qn gateway-update ID\n\nOPTIONS:\n   --name value  Name\n\n");
+
+  outcome = RunWrapped([](sdk::cli::Invocation&) -> sdk::Status { return sdk::Fail(errors::InvalidUsageError()); },
+                       context);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "FAILED\nIncorrect Usage.\n\n");
+}
+
+TEST(ActionWrapper, ExceptionBecomesExit1WithItsMessage) {
+  testing::FakePluginContext context;
+  context.logged_in = true;
+  context.cloud_type = "public";
+  Outcome outcome = RunWrapped(
+      [](sdk::cli::Invocation&) -> sdk::Status { throw std::runtime_error("index out of range"); }, context);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "index out of range\n");
+}
+
+TEST(ActionWrapper, ActionSeesItsFlagsAndArguments) {
+  testing::FakePluginContext context;
+  context.logged_in = true;
+  context.cloud_type = "public";
+  bool ran = false;
+  RunWrapped(
+      [&](sdk::cli::Invocation& invocation) -> sdk::Status {
+        ran = true;
+        EXPECT_EQ(invocation.Args(), std::vector<std::string>{"x"});
+        EXPECT_FALSE(invocation.IsSet("name"));
+        return {};
+      },
+      context);
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace qn::plugin
