@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sdk/plugin/empty_plugin_context.h"
+#include "sdk/terminal/color.h"
 
 namespace qn::sdk::plugin {
 namespace {
@@ -30,8 +31,8 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string&) {
 }
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
-  // Colour decision: the terminal UI's start-up hook goes here, in both modes
-  // (colours stay off until it exists).
+  // The colour decision is made once, before anything is printed, in both modes.
+  terminal::InitColors();
   if (args.size() == 1 && args[0] == "SendMetadata") return SendMetadata(plugin);
 
   std::unique_ptr<PluginContext> context = make_context(plugin.GetMetadata().Name);
