@@ -38,6 +38,14 @@ Result<const CurlLibrary*> Open(const std::string& name) {
   need("curl_easy_strerror", library->easy_strerror);
   need("curl_slist_append", library->slist_append);
   need("curl_slist_free_all", library->slist_free_all);
+  need("curl_multi_init", library->multi_init);
+  need("curl_multi_cleanup", library->multi_cleanup);
+  need("curl_multi_add_handle", library->multi_add_handle);
+  need("curl_multi_remove_handle", library->multi_remove_handle);
+  need("curl_multi_perform", library->multi_perform);
+  need("curl_multi_poll", library->multi_poll);
+  need("curl_multi_info_read", library->multi_info_read);
+  need("curl_multi_strerror", library->multi_strerror);
   if (missing != nullptr) {
     dlclose(handle);
     return Fail("the HTTP library " + name + " lacks the function " + missing);

@@ -49,9 +49,8 @@ struct CurlTransport::Exchange {
   CURL* curl = nullptr;
   Response response;
   bool headers_done = false;
-  bool https = false;
   std::chrono::milliseconds tls_handshake_timeout{0};
-  std::optional<Clock::time_point> tcp_connected_at;
+  std::optional<Clock::time_point> tls_started_at;
   bool handshake_timed_out = false;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
@@ -83,28 +82,64 @@ struct CurlTransport::Exchange {
     return size * count;
   }
 
-  // libcurl has one limit for the whole connection phase; the TLS handshake
-  // gets its own, shorter one here: it starts once the TCP connection is up.
-  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  // The first TLS record in either direction starts the handshake.
+  static int OnDebug(CURL*, curl_infotype type, char*, size_t, void* self) {
     auto* exchange = static_cast<Exchange*>(self);
-    if (!exchange->https || exchange->tls_handshake_timeout.count() <= 0) return 0;
-    curl_off_t connected = 0, handshaken = 0;
-    exchange->lib->easy_getinfo(exchange->curl, CURLINFO_CONNECT_TIME_T, &connected);
-    exchange->lib->easy_getinfo(exchange->curl, CURLINFO_APPCONNECT_TIME_T, &handshaken);
-    if (connected == 0 || handshaken != 0) return 0;
-    Clock::time_point now = Clock::now();
-    if (!exchange->tcp_connected_at) exchange->tcp_connected_at = now;
-    if (now - *exchange->tcp_connected_at < exchange->tls_handshake_timeout) return 0;
-    exchange->handshake_timed_out = true;
-    return 1;
+    if ((type == CURLINFO_SSL_DATA_OUT || type == CURLINFO_SSL_DATA_IN) && !exchange->tls_started_at) {
+      exchange->tls_started_at = Clock::now();
+    }
+    return 0;
+  }
+
+  // libcurl has one limit for the whole connection phase; the TLS handshake
+  // gets its own, shorter one: from its first record until the request can
+  // go out.
+  bool HandshakeOverdue() {
+    if (!tls_started_at || tls_handshake_timeout.count() <= 0) return false;
+    curl_off_t handshaken = 0, ready = 0;
+    lib->easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &handshaken);
+    lib->easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+    if (handshaken != 0 || ready != 0) return false;
+    return Clock::now() - *tls_started_at >= tls_handshake_timeout;
   }
 };
+
+namespace {
+// Runs the exchange on the multi handle, watching the handshake limit.
+CURLcode Perform(const CurlLibrary& lib, CURLM* multi, CurlTransport::Exchange& exchange) {
+  if (lib.multi_add_handle(multi, exchange.curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running > 0) {
+    if (lib.multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) break;
+    if (exchange.HandshakeOverdue()) {
+      exchange.handshake_timed_out = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    lib.multi_poll(multi, nullptr, 0, 100, nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* message = lib.multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == exchange.curl) result = message->data.result;
+  }
+  lib.multi_remove_handle(multi, exchange.curl);
+  return result;
+}
+}  // namespace
 
 CurlTransport::CurlTransport(CurlOptions options) : options_(std::move(options)) {}
 
 CurlTransport::~CurlTransport() {
-  if (handle_ == nullptr) return;
-  if (auto lib = LoadCurl(options_.library)) (*lib)->easy_cleanup(static_cast<CURL*>(handle_));
+  if (handle_ == nullptr && multi_ == nullptr) return;
+  auto lib = LoadCurl(options_.library);
+  if (!lib) return;
+  if (handle_ != nullptr) (*lib)->easy_cleanup(static_cast<CURL*>(handle_));
+  if (multi_ != nullptr) (*lib)->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 Result<Response> CurlTransport::RoundTrip(const Request& request) {
@@ -116,18 +151,19 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   const CurlLibrary& lib = **loaded;
 
   // The handle and its connections are kept; its options start afresh.
+  if (multi_ == nullptr) multi_ = lib.multi_init();
   if (handle_ == nullptr) {
     handle_ = lib.easy_init();
-    if (handle_ == nullptr) return fail(FailureKind::kOther, "the HTTP library could not make a handle");
   } else {
     lib.easy_reset(static_cast<CURL*>(handle_));
   }
+  if (handle_ == nullptr || multi_ == nullptr) return fail(FailureKind::kOther, "the HTTP library could not make a handle");
   CURL* curl = static_cast<CURL*>(handle_);
+  CURLM* multi = static_cast<CURLM*>(multi_);
 
   Exchange exchange;
   exchange.lib = &lib;
   exchange.curl = curl;
-  exchange.https = request.url.size() >= 8 && HeaderNameEquals(request.url.substr(0, 8), "https://");
   exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
 
   std::optional<std::string> setopt_failure;
@@ -200,16 +236,19 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   set(CURLOPT_WRITEDATA, static_cast<void*>(&exchange));
   set(CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(&exchange));
-  set(CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
-  set(CURLOPT_XFERINFODATA, static_cast<void*>(&exchange));
-  set(CURLOPT_NOPROGRESS, 0L);
+  if (options_.tls_handshake_timeout.count() > 0) {
+    set(CURLOPT_DEBUGFUNCTION, &Exchange::OnDebug);
+    set(CURLOPT_DEBUGDATA, static_cast<void*>(&exchange));
+    set(CURLOPT_VERBOSE, 1L);
+  }
   if (setopt_failure) return fail(FailureKind::kOther, "the HTTP library refused " + *setopt_failure);
 
-  CURLcode code = lib.easy_perform(curl);
+  CURLcode code = Perform(lib, multi, exchange);
   // Options point into this frame; none may outlive it.
   lib.easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
-  if (code == CURLE_OK) return std::move(exchange.response);
+  if (code == CURLE_OK && exchange.headers_done) return std::move(exchange.response);
+  if (code == CURLE_OK) code = CURLE_GOT_NOTHING;  // the connection closed inside the reply's head
 
   std::string detail = exchange.error_buffer[0] != '\0' ? exchange.error_buffer : lib.easy_strerror(code);
   if (exchange.handshake_timed_out) return fail(FailureKind::kTimeout, "TLS handshake timeout");
@@ -239,6 +278,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
       } else {
         kind = FailureKind::kInvalidCertificate;
       }
+      if (detail.find("target host name") != std::string::npos) kind = FailureKind::kHostnameMismatch;
       break;
     }
     case CURLE_SSL_CONNECT_ERROR:

@@ -41,10 +41,14 @@ class CurlTransport final : public Transport {
 
   Result<Response> RoundTrip(const Request& request) override;
 
+  struct Exchange;  // what one exchange collects; internal
+
  private:
-  struct Exchange;
   CurlOptions options_;
-  void* handle_ = nullptr;  // CURL*, made on the first request
+  // Made on the first request. The multi handle drives the exchange (so the
+  // TLS handshake can have a limit of its own) and keeps the connections.
+  void* handle_ = nullptr;  // CURL*
+  void* multi_ = nullptr;   // CURLM*
 };
 
 // The process-wide transport with the default options, made on first use.
