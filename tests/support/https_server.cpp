@@ -22,6 +22,8 @@ std::unique_ptr<TestServer> TestServer::Http() {
 }
 
 void TestServer::Start() {
+  // Idle kept-alive connections hold a server's threads; a short wait keeps stopping quick.
+  server_->set_keep_alive_timeout(1);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test server could not bind");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -45,7 +45,7 @@ Tinyproxy::Tinyproxy(const std::string& folder) : log_path_(folder + "/tinyproxy
 
 Tinyproxy::~Tinyproxy() {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, SIGKILL);  // at once: it would otherwise linger over open tunnels
   int status = 0;
   ::waitpid(pid_, &status, 0);
 }
