@@ -1,12 +1,90 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "sdk/i18n/translate.h"
 #include "sdk/trace/printer.h"
 
 namespace qn::sdk::trace {
 namespace {
+
 std::shared_ptr<Printer>& Current() {
   static std::shared_ptr<Printer> current = std::make_shared<NullLogger>();
   return current;
 }
+
+class LinePrinter final : public PrinterCloser {
+ public:
+  LinePrinter(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~LinePrinter() override {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+  }
+
+  void Print(std::string_view text) override { Write(std::string(text)); }
+  void Println(std::string_view text) override { Write(std::string(text) + "\n"); }
+
+  Status Close() override {
+    std::lock_guard lock(mutex_);
+    if (!owned_ || fd_ < 0) return {};
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(std::strerror(errno));
+    return {};
+  }
+
+ private:
+  // One write per call; failures are ignored, as tracing must never stop the program.
+  void Write(std::string text) {
+    if (text.empty() || text.back() != '\n') text += '\n';
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0) return;
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+      ssize_t n = ::write(fd_, data, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+  }
+
+  std::mutex mutex_;
+  int fd_;
+  bool owned_;
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 }  // namespace
+
+std::shared_ptr<PrinterCloser> NewLinePrinter(int fd, bool owned) { return std::make_shared<LinePrinter>(fd, owned); }
+
+std::shared_ptr<Printer> NewLogger(std::string_view setting) {
+  std::string lowered = Lower(setting);
+  if (lowered.empty() || lowered == "false") return std::make_shared<NullLogger>();
+  if (lowered == "true") return NewLinePrinter(STDERR_FILENO, false);
+  return NewFileLogger(std::string(setting));
+}
+
+std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) return NewLinePrinter(fd, true);
+  std::string reason = std::strerror(errno);
+  auto printer = NewLinePrinter(STDERR_FILENO, false);
+  printer->Print(i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
+                         {{"Path", path}, {"Error", "open " + path + ": " + reason}}));
+  return printer;
+}
 
 Printer& Logger() { return *Current(); }
 void SetLogger(std::shared_ptr<Printer> printer) {

@@ -1,12 +1,36 @@
 // The trace printer interface and the process-wide Logger.
 #pragma once
 
+#include <concepts>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
+#include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "sdk/error.h"
+
 namespace qn::sdk::trace {
+
+namespace detail {
+template <class T>
+constexpr bool kIsText = std::is_convertible_v<const T&, std::string_view>;
+
+// The default text form of one value: a string unchanged, an error as its
+// text, anything else as fmt formats it.
+template <class T>
+std::string ValueText(const T& value) {
+  if constexpr (kIsText<T>) {
+    return std::string(std::string_view(value));
+  } else if constexpr (std::is_same_v<T, Error>) {
+    return value.Text();
+  } else {
+    return fmt::format("{}", value);
+  }
+}
+}  // namespace detail
 
 class Printer {
  public:
@@ -15,10 +39,39 @@ class Printer {
   virtual void Print(std::string_view text) = 0;
   virtual void Println(std::string_view text) = 0;
 
+  // Several values: Print puts a space between two neighbouring values only
+  // when neither of them is a string; Println puts one between every two.
+  template <class A, class B, class... Rest>
+  void Print(const A& first, const B& second, const Rest&... rest) {
+    std::string text = detail::ValueText(first);
+    AppendPrint<A>(text, second, rest...);
+    Print(std::string_view(text));
+  }
+  template <class A, class B, class... Rest>
+  void Println(const A& first, const B& second, const Rest&... rest) {
+    std::string text = detail::ValueText(first);
+    ((text += ' ', text += detail::ValueText(second)), ..., (text += ' ', text += detail::ValueText(rest)));
+    Println(std::string_view(text));
+  }
+
   template <class... Args>
   void Printf(std::string_view format, const Args&... args) {
-    Print(fmt::sprintf(format, args...));
+    Print(std::string_view(fmt::sprintf(format, args...)));
   }
+
+ private:
+  template <class Previous, class T, class... Rest>
+  static void AppendPrint(std::string& text, const T& value, const Rest&... rest) {
+    if (!detail::kIsText<Previous> && !detail::kIsText<T>) text += ' ';
+    text += detail::ValueText(value);
+    if constexpr (sizeof...(Rest) > 0) AppendPrint<T>(text, rest...);
+  }
+};
+
+// A printer over something that can be closed (a file).
+class PrinterCloser : public Printer {
+ public:
+  virtual Status Close() = 0;
 };
 
 class NullLogger final : public Printer {
@@ -26,6 +79,30 @@ class NullLogger final : public Printer {
   void Print(std::string_view) override {}
   void Println(std::string_view) override {}
 };
+
+// The line printer: writes every call's text to one file descriptor as one
+// write, adding a line break when the text does not end with one. Calls are
+// serialised so that texts never interleave. With `owned` set, Close closes
+// the descriptor; otherwise Close does nothing.
+std::shared_ptr<PrinterCloser> NewLinePrinter(int fd, bool owned);
+
+// The printer a trace setting asks for: empty or "false" (any case) traces
+// nothing, "true" (any case) traces to the error output, anything else is the
+// path of a file to append to.
+std::shared_ptr<Printer> NewLogger(std::string_view setting);
+
+// A line printer appending to `path` (created with mode 0600 when missing).
+// When the file cannot be opened, a message naming it goes to the error
+// output and the printer writes there instead.
+std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path);
+
+// Masks credentials in an HTTP dump: Authorization and X-Auth* header values,
+// password/token/apikey/passcode form and query values, and JSON string
+// members whose names hold password, token or apikey.
+std::string Sanitize(std::string_view text);
+
+// The mask text that replaces credentials.
+inline constexpr std::string_view kPrivateDataPlaceholder = "[PRIVATE DATA HIDDEN]";
 
 // The process-wide trace printer; discards everything until start-up sets it.
 Printer& Logger();

@@ -1,0 +1,313 @@
+#include "sdk/http/curl_transport.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "sdk/http/curl_library.h"
+
+namespace qn::sdk::http {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// OpenSSL's verification results that mean the issuer is not trusted.
+bool IsUnknownAuthority(long verify_result) {
+  switch (verify_result) {
+    case 2:   // unable to get issuer certificate
+    case 18:  // self-signed certificate
+    case 19:  // self-signed certificate in chain
+    case 20:  // unable to get local issuer certificate
+    case 21:  // unable to verify the first certificate
+    case 27:  // certificate not trusted
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr long kHostnameMismatch = 62;
+
+std::string EnvOr(const std::string& value, const char* variable) {
+  if (!value.empty()) return value;
+  const char* env = std::getenv(variable);
+  return env ? std::string(env) : std::string();
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+}  // namespace
+
+// What one exchange collects while libcurl runs it.
+struct CurlTransport::Exchange {
+  const CurlLibrary* lib = nullptr;
+  CURL* curl = nullptr;
+  Response response;
+  bool headers_done = false;
+  std::chrono::milliseconds tls_handshake_timeout{0};
+  std::optional<Clock::time_point> tls_started_at;
+  bool handshake_timed_out = false;
+  char error_buffer[CURL_ERROR_SIZE] = {};
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<Exchange*>(self)->response.body.append(data, size * count);
+    return size * count;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* exchange = static_cast<Exchange*>(self);
+    std::string_view line(data, size * count);
+    Response& response = exchange->response;
+    if (line.starts_with("HTTP/")) {
+      // A status line starts a new response (after an interim 1xx one).
+      response.headers.clear();
+      exchange->headers_done = false;
+      std::string_view rest = Trim(line);
+      size_t space = rest.find(' ');
+      response.protocol = std::string(rest.substr(0, space));
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+      space = rest.find(' ');
+      response.status = std::atoi(std::string(rest.substr(0, space)).c_str());
+      response.reason = space == std::string_view::npos ? std::string() : std::string(Trim(rest.substr(space + 1)));
+    } else if (Trim(line).empty()) {
+      exchange->headers_done = true;
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+      response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+    }
+    return size * count;
+  }
+
+  // The first TLS record in either direction starts the handshake.
+  static int OnDebug(CURL*, curl_infotype type, char*, size_t, void* self) {
+    auto* exchange = static_cast<Exchange*>(self);
+    if ((type == CURLINFO_SSL_DATA_OUT || type == CURLINFO_SSL_DATA_IN) && !exchange->tls_started_at) {
+      exchange->tls_started_at = Clock::now();
+    }
+    return 0;
+  }
+
+  // libcurl has one limit for the whole connection phase; the TLS handshake
+  // gets its own, shorter one: from its first record until the request can
+  // go out.
+  bool HandshakeOverdue() {
+    if (!tls_started_at || tls_handshake_timeout.count() <= 0) return false;
+    curl_off_t handshaken = 0, ready = 0;
+    lib->easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &handshaken);
+    lib->easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+    if (handshaken != 0 || ready != 0) return false;
+    return Clock::now() - *tls_started_at >= tls_handshake_timeout;
+  }
+};
+
+namespace {
+// Runs the exchange on the multi handle, watching the handshake limit.
+CURLcode Perform(const CurlLibrary& lib, CURLM* multi, CurlTransport::Exchange& exchange) {
+  if (lib.multi_add_handle(multi, exchange.curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running > 0) {
+    if (lib.multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) break;
+    if (exchange.HandshakeOverdue()) {
+      exchange.handshake_timed_out = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    lib.multi_poll(multi, nullptr, 0, 100, nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* message = lib.multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == exchange.curl) result = message->data.result;
+  }
+  lib.multi_remove_handle(multi, exchange.curl);
+  return result;
+}
+}  // namespace
+
+CurlTransport::CurlTransport(CurlOptions options) : options_(std::move(options)) {}
+
+CurlTransport::~CurlTransport() {
+  if (handle_ == nullptr && multi_ == nullptr) return;
+  auto lib = LoadCurl(options_.library);
+  if (!lib) return;
+  if (handle_ != nullptr) (*lib)->easy_cleanup(static_cast<CURL*>(handle_));
+  if (multi_ != nullptr) (*lib)->multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+Result<Response> CurlTransport::RoundTrip(const Request& request) {
+  auto fail = [&](FailureKind kind, std::string detail) {
+    return Fail(TransportError(kind, request.method, request.url, std::move(detail)));
+  };
+  auto loaded = LoadCurl(options_.library);
+  if (!loaded) return fail(FailureKind::kLibraryMissing, loaded.error().Text());
+  const CurlLibrary& lib = **loaded;
+
+  // The handle and its connections are kept; its options start afresh.
+  if (multi_ == nullptr) multi_ = lib.multi_init();
+  if (handle_ == nullptr) {
+    handle_ = lib.easy_init();
+  } else {
+    lib.easy_reset(static_cast<CURL*>(handle_));
+  }
+  if (handle_ == nullptr || multi_ == nullptr) return fail(FailureKind::kOther, "the HTTP library could not make a handle");
+  CURL* curl = static_cast<CURL*>(handle_);
+  CURLM* multi = static_cast<CURLM*>(multi_);
+
+  Exchange exchange;
+  exchange.lib = &lib;
+  exchange.curl = curl;
+  exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
+
+  std::optional<std::string> setopt_failure;
+  auto set = [&](CURLoption option, auto value) {
+    if (setopt_failure) return;
+    if (CURLcode code = lib.easy_setopt(curl, option, value); code != CURLE_OK) {
+      setopt_failure = "option " + std::to_string(static_cast<int>(option)) + ": " + lib.easy_strerror(code);
+    }
+  };
+
+  set(CURLOPT_URL, request.url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_PATH_AS_IS, 1L);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
+  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
+  if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  set(CURLOPT_TCP_KEEPALIVE, 1L);
+  set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options_.keep_alive.count()));
+  set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(options_.keep_alive.count()));
+  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+
+  std::string ca_file = EnvOr(options_.ca_file, "SSL_CERT_FILE");
+  std::string ca_dir = EnvOr(options_.ca_dir, "SSL_CERT_DIR");
+  if (options_.insecure_skip_verify) {
+    set(CURLOPT_SSL_VERIFYPEER, 0L);
+    set(CURLOPT_SSL_VERIFYHOST, 0L);
+  } else {
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
+    if (!ca_dir.empty()) set(CURLOPT_CAPATH, ca_dir.c_str());
+  }
+
+  if (request.method == "GET" && request.body.empty()) {
+    set(CURLOPT_HTTPGET, 1L);
+  } else if (request.method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else {
+    if (request.method != "POST") set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    bool sends_body = !request.body.empty() || request.method == "POST" || request.method == "PUT" ||
+                      request.method == "PATCH";
+    if (sends_body) {
+      set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      set(CURLOPT_POSTFIELDS, request.body.data());
+    }
+  }
+
+  // The caller's headers, and nothing of the library's own: an empty
+  // "Name:" line removes a header libcurl would add, "Name;" sends an empty value.
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list(nullptr, lib.slist_free_all);
+  auto append = [&](const std::string& line) {
+    if (curl_slist* list = lib.slist_append(header_list.get(), line.c_str())) {
+      header_list.release();
+      header_list.reset(list);
+    } else if (!setopt_failure) {
+      setopt_failure = "out of memory for the request headers";
+    }
+  };
+  for (const Header& header : request.headers) {
+    append(header.value.empty() ? header.name + ";" : header.name + ": " + header.value);
+  }
+  for (const char* name : {"Accept", "Expect", "Content-Type"}) {
+    if (!HasHeader(request.headers, name)) append(std::string(name) + ":");
+  }
+  set(CURLOPT_HTTPHEADER, header_list.get());
+
+  set(CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&exchange));
+  set(CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(&exchange));
+  if (options_.tls_handshake_timeout.count() > 0) {
+    set(CURLOPT_DEBUGFUNCTION, &Exchange::OnDebug);
+    set(CURLOPT_DEBUGDATA, static_cast<void*>(&exchange));
+    set(CURLOPT_VERBOSE, 1L);
+  }
+  if (setopt_failure) return fail(FailureKind::kOther, "the HTTP library refused " + *setopt_failure);
+
+  CURLcode code = Perform(lib, multi, exchange);
+  // Options point into this frame; none may outlive it.
+  lib.easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+  if (code == CURLE_OK && exchange.headers_done) return std::move(exchange.response);
+  if (code == CURLE_OK) code = CURLE_GOT_NOTHING;  // the connection closed inside the reply's head
+
+  std::string detail = exchange.error_buffer[0] != '\0' ? exchange.error_buffer : lib.easy_strerror(code);
+  if (exchange.handshake_timed_out) return fail(FailureKind::kTimeout, "TLS handshake timeout");
+
+  FailureKind kind = FailureKind::kOther;
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      kind = FailureKind::kHostNotFound;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      kind = FailureKind::kConnectionRefused;
+      break;
+    case CURLE_OPERATION_TIMEDOUT: {
+      curl_off_t connected = 0;
+      lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+      kind = connected == 0 ? FailureKind::kConnectTimeout : FailureKind::kTimeout;
+      break;
+    }
+    case CURLE_PEER_FAILED_VERIFICATION: {
+      long verify_result = 0;
+      lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify_result);
+      if (IsUnknownAuthority(verify_result)) {
+        kind = FailureKind::kUnknownAuthority;
+      } else if (verify_result == 0 || verify_result == kHostnameMismatch) {
+        kind = FailureKind::kHostnameMismatch;  // libcurl checks the name itself after OpenSSL's chain check
+      } else {
+        kind = FailureKind::kInvalidCertificate;
+      }
+      if (detail.find("target host name") != std::string::npos) kind = FailureKind::kHostnameMismatch;
+      break;
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+      kind = FailureKind::kTLS;
+      break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+      kind = FailureKind::kConnectionClosed;
+      break;
+    default:
+      break;
+  }
+  // A reply whose head arrived whole is a response with a broken body.
+  if (exchange.headers_done && exchange.response.status >= 200 &&
+      (kind == FailureKind::kConnectionClosed || kind == FailureKind::kTimeout)) {
+    exchange.response.body_error = Error(TransportError(kind, request.method, request.url, detail));
+    return std::move(exchange.response);
+  }
+  return fail(kind, detail);
+}
+
+std::shared_ptr<Transport> DefaultTransport() {
+  static std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>();
+  return transport;
+}
+
+}  // namespace qn::sdk::http

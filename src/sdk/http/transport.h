@@ -1,0 +1,65 @@
+// The transport seam: one operation that carries a request to a server and
+// brings back its response or a failure. The libcurl transport performs real
+// exchanges; the tracing transport wraps any transport; tests put a server
+// on 127.0.0.1 or a scripted fake at the end of the chain.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/error.h"
+
+namespace qn::sdk::http {
+
+struct Header {
+  std::string name;
+  std::string value;
+  bool operator==(const Header&) const = default;
+};
+
+// Header lines in the order they are sent or were received. Names compare
+// without regard to letter case.
+using Headers = std::vector<Header>;
+
+struct Request {
+  std::string method = "GET";
+  std::string url;
+  Headers headers;
+  std::string body;  // the bytes to send; empty sends no body (POST sends an empty one)
+};
+
+struct Response {
+  int status = 0;
+  std::string reason;                // "OK", "Not Found", ... as the server sent it
+  std::string protocol = "HTTP/1.1";
+  Headers headers;
+  std::string body;
+  // Set when the status and headers arrived but the body did not come whole
+  // (the connection closed early, the time limit ran out): `body` then holds
+  // what arrived. Readers of the body must report this failure.
+  std::optional<Error> body_error;
+};
+
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  virtual Result<Response> RoundTrip(const Request& request) = 0;
+};
+
+// The header name in canonical form: the first letter and every letter after
+// a hyphen upper case, the rest lower case ("content-type" → "Content-Type").
+std::string CanonicalHeaderKey(std::string_view name);
+
+bool HeaderNameEquals(std::string_view a, std::string_view b);
+
+// The first value of header `name`, or none.
+std::optional<std::string> GetHeader(const Headers& headers, std::string_view name);
+bool HasHeader(const Headers& headers, std::string_view name);
+// Appends one line.
+void AddHeader(Headers& headers, std::string_view name, std::string_view value);
+// Replaces every line of `name` with one line holding `value`.
+void SetHeader(Headers& headers, std::string_view name, std::string_view value);
+
+}  // namespace qn::sdk::http

@@ -1,0 +1,80 @@
+// A REST request under construction: method, URL, headers, query parameters,
+// form fields, file parts or a body value, collected through chainable
+// operations and turned into an HTTP request by Build.
+#pragma once
+
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/error.h"
+#include "sdk/http/transport.h"
+#include "sdk/rest/url_values.h"
+
+namespace qn::sdk::rest {
+
+// Canonical header name → values.
+using HeaderMap = std::map<std::string, std::vector<std::string>>;
+
+// One file part of a multipart body.
+struct File {
+  std::string Name;                       // the file name sent to the server
+  std::shared_ptr<std::istream> Content;  // read whole when the request is built; file streams are closed then
+  std::string Type;                       // the part's content type; empty means application/octet-stream
+};
+
+// A body value: bytes or text sent unchanged, a stream read and sent
+// unchanged, or a JSON value sent in its compact form.
+using BodyValue = std::variant<std::monostate, std::string, std::shared_ptr<std::istream>, nlohmann::ordered_json,
+                               nlohmann::json>;
+
+class Request {
+ public:
+  Request(std::string method, std::string raw_url);
+
+  Request& Method(std::string method);
+  // Appends a value to a header; the name is put in canonical form.
+  Request& Add(const std::string& name, std::string value);
+  // Replaces every value of a header with `value`.
+  Request& Set(const std::string& name, std::string value);
+  Request& Query(const std::string& name, std::string value);
+  Request& Field(const std::string& name, std::string value);
+  Request& File(const std::string& field_name, rest::File file);
+  Request& Body(BodyValue value);
+
+  // The HTTP request. Query parameters are merged into the URL's own query,
+  // sorted by name; file parts make a multipart body (file parts first, then
+  // the form fields), form fields alone a form body, otherwise the body
+  // value is sent. A multipart or form body sets the Content-Type header.
+  Result<http::Request> Build();
+
+  const std::string& method() const { return method_; }
+  const std::string& raw_url() const { return raw_url_; }
+  const HeaderMap& header() const { return header_; }
+  const Values& query_params() const { return query_params_; }
+  const Values& form_params() const { return form_params_; }
+
+ private:
+  Result<std::string> BuildURL() const;
+  Result<std::string> BuildCustomBody();
+  Result<std::string> BuildMultipartBody();
+
+  std::string method_;
+  std::string raw_url_;
+  HeaderMap header_;
+  Values query_params_;
+  Values form_params_;
+  std::map<std::string, std::vector<rest::File>> files_;
+  BodyValue body_;
+};
+
+// The checks a URL must pass before it is sent: no control characters, a
+// scheme before any leading colon, a numeric port.
+Status ValidateURL(const std::string& url);
+
+}  // namespace qn::sdk::rest

@@ -1,0 +1,117 @@
+#include "support/https_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace qn::testing {
+
+std::unique_ptr<TestServer> TestServer::Https(const CertificateFiles& certificate) {
+  auto server = std::make_unique<httplib::SSLServer>(certificate.cert.c_str(), certificate.key.c_str());
+  if (!server->is_valid()) throw std::runtime_error("the HTTPS test server could not load its certificate");
+  return std::unique_ptr<TestServer>(new TestServer(std::move(server), true));
+}
+
+std::unique_ptr<TestServer> TestServer::Http() {
+  return std::unique_ptr<TestServer>(new TestServer(std::make_unique<httplib::Server>(), false));
+}
+
+void TestServer::Start() {
+  // Idle kept-alive connections hold a server's threads; a short wait keeps stopping quick.
+  server_->set_keep_alive_timeout(1);
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("the test server could not bind");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TestServer::~TestServer() {
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string TestServer::url() const {
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+namespace {
+int ListenOnLoopback(int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+    ::close(fd);
+    throw std::runtime_error("cannot listen on the loopback interface");
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+}  // namespace
+
+int FreeLoopbackPort() {
+  int port = 0;
+  ::close(ListenOnLoopback(port));
+  return port;
+}
+
+RawServer::RawServer(std::function<void(int, RawServer&)> script) : script_(std::move(script)) {
+  listener_ = ListenOnLoopback(port_);
+  acceptor_ = std::thread([this] {
+    while (!stopping_) {
+      pollfd entry{listener_, POLLIN, 0};
+      if (::poll(&entry, 1, 50) <= 0) continue;
+      int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (socket < 0) continue;
+      workers_.emplace_back([this, socket] {
+        script_(socket, *this);
+        ::close(socket);
+      });
+    }
+  });
+}
+
+RawServer::~RawServer() {
+  stopping_ = true;
+  acceptor_.join();
+  for (auto& worker : workers_) worker.join();
+  ::close(listener_);
+}
+
+std::string RawServer::url(const std::string& scheme) const {
+  return scheme + "://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string RawServer::ReadHead(int socket) {
+  std::string head;
+  char buffer[4096];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd entry{socket, POLLIN, 0};
+    if (::poll(&entry, 1, 100) <= 0) continue;
+    ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    head.append(buffer, static_cast<size_t>(n));
+  }
+  return head;
+}
+
+void RawServer::WriteAll(int socket, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace qn::testing
