@@ -208,6 +208,14 @@ TEST(ModelCodec, RequestBodiesInTableOrder) {
             R"({"status":"attached"})");
 }
 
+TEST(ModelCodec, DecodesParsedValuesOfEitherFlavour) {
+  auto ordered = nlohmann::ordered_json::parse(R"({"link_speed":5,"id":"s"})");
+  auto sorted = nlohmann::json::parse(R"({"link_speed":"5"})");
+  EXPECT_EQ(Decode<Offeringspeed>(ordered).value(), (Offeringspeed{.ID = "s", .LinkSpeed = 5}));
+  EXPECT_EQ(Decode<Offeringspeed>(sorted).error().Text(),
+            "json: cannot decode Offeringspeed.link_speed: expected a 64-bit integer, got string");
+}
+
 TEST(ModelCodec, IndentedForm) {
   auto page = Decode<GetOfferingTypesOfferingTypeSpeedsOKBody>(R"({"speeds":[{"id":"a"}],"limit":1})");
   ASSERT_TRUE(page.has_value());
