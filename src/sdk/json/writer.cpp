@@ -44,9 +44,14 @@ void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += kHex[code & 0xF];
 }
 
+// Deeper values are refused rather than risk the stack; nothing the system
+// reads is allowed to nest this deep.
+constexpr int kMaxDepth = 10000;
+
 template <class J>
 Status WriteValue(std::string& out, const J& v, int indent, int depth) {
   using nlohmann::detail::value_t;
+  if (depth > kMaxDepth) return Fail("json: nesting deeper than 10000 levels");
   auto newline = [&](int level) {
     out += '\n';
     out.append(static_cast<size_t>(indent) * static_cast<size_t>(level), ' ');
@@ -67,7 +72,8 @@ Status WriteValue(std::string& out, const J& v, int indent, int depth) {
       return {};
     case value_t::number_float: {
       double d = v.template get<double>();
-      if (!std::isfinite(d)) return Fail("json: unsupported value: " + std::to_string(d));
+      if (std::isnan(d)) return Fail("json: unsupported value: NaN");
+      if (std::isinf(d)) return Fail(d > 0 ? "json: unsupported value: +Inf" : "json: unsupported value: -Inf");
       out += FormatFloat(d);
       return {};
     }

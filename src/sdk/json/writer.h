@@ -20,7 +20,8 @@ using Value = nlohmann::ordered_json;
 
 // indent == 0 writes the compact form; otherwise each nesting level is
 // indented by that many blanks and members read `"name": value`.
-// Fails only for NaN and infinite numbers, which JSON cannot carry.
+// Fails only for NaN and infinite numbers, which JSON cannot carry, and for
+// values nested more than 10000 levels deep.
 Result<std::string> Write(const nlohmann::ordered_json& value, int indent = 0);
 Result<std::string> Write(const nlohmann::json& value, int indent = 0);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace qn::sdk::json {
 namespace {
 
@@ -45,8 +48,18 @@ TEST(JsonWriter, FloatsInShortestExactForm) {
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.want) << c.value;
 }
 
-TEST(JsonWriter, RejectsNonFiniteNumbers) {
-  EXPECT_FALSE(Write(Value(std::numeric_limits<double>::infinity())).has_value());
+TEST(JsonWriter, RefusesWhatJsonCannotCarry) {
+  EXPECT_EQ(Write(Value(std::numeric_limits<double>::infinity())).error().Text(), "json: unsupported value: +Inf");
+  EXPECT_EQ(Write(Value(-std::numeric_limits<double>::infinity())).error().Text(), "json: unsupported value: -Inf");
+  EXPECT_EQ(Write(Value(std::nan(""))).error().Text(), "json: unsupported value: NaN");
+  // Nesting deep enough to exhaust the stack is an error, not a crash.
+  Value deep = Value::array();
+  for (int i = 0; i < 200000; ++i) {
+    Value outer = Value::array();
+    outer.push_back(std::move(deep));
+    deep = std::move(outer);
+  }
+  EXPECT_EQ(Write(deep).error().Text(), "json: nesting deeper than 10000 levels");
 }
 
 }  // namespace

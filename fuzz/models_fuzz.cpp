@@ -1,0 +1,70 @@
+// Decodes arbitrary bytes into each service record. Whatever decodes must
+// write back, and what it writes must decode to a record that writes the
+// same bytes again.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "client/models/catalogue.h"
+#include "client/models/gateway.h"
+#include "client/models/page_envelopes.h"
+#include "client/models/qnerror.h"
+#include "client/models/request_bodies.h"
+#include "client/models/virtualconnection.h"
+
+namespace {
+
+using namespace qn::client::models;
+
+[[noreturn]] void Die(std::string_view type, std::string_view what, const std::string& detail) {
+  std::fprintf(stderr, "%.*s: %.*s\n%s\n", static_cast<int>(type.size()), type.data(),
+               static_cast<int>(what.size()), what.data(), detail.c_str());
+  std::abort();
+}
+
+template <Model R>
+void RoundTrip(std::string_view bytes) {
+  auto first = Decode<R>(bytes);
+  if (!first) {
+    (void)first.error().Text();
+    return;
+  }
+  (void)Validate(*first);
+  auto written = Marshal(*first);
+  if (!written) Die(R::kTypeName, "decoded record does not write", written.error().Text());
+  auto second = Decode<R>(*written);
+  if (!second) Die(R::kTypeName, "written record does not decode", *written + "\n" + second.error().Text());
+  auto rewritten = Marshal(*second);
+  if (!rewritten || *rewritten != *written) {
+    Die(R::kTypeName, "second writing differs", *written + "\n" + (rewritten ? *rewritten : ""));
+  }
+  if (!(*second == *first) && !(Encode(*second) == Encode(*first))) {
+    Die(R::kTypeName, "records differ after a round trip", *written);
+  }
+  auto indented = Marshal(*first, 4);
+  if (!indented) Die(R::kTypeName, "indented form fails", indented.error().Text());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  RoundTrip<Gateway>(bytes);
+  RoundTrip<Virtualconnection>(bytes);
+  RoundTrip<Locations>(bytes);
+  RoundTrip<Crossconnectrouters>(bytes);
+  RoundTrip<Offeringspeed>(bytes);
+  RoundTrip<GetGatewaysOKBody>(bytes);
+  RoundTrip<GetGatewaysGatewayIDVirtualConnectionsOKBody>(bytes);
+  RoundTrip<GetOfferingTypesOfferingTypeLocationsOKBody>(bytes);
+  RoundTrip<GetLocationsNameOfferingTypesTypeOKBody>(bytes);
+  RoundTrip<GetOfferingTypesOfferingTypeSpeedsOKBody>(bytes);
+  RoundTrip<PostGatewaysBody>(bytes);
+  RoundTrip<PatchGatewaysIDBody>(bytes);
+  RoundTrip<PostGatewaysGatewayIDVirtualConnectionsBody>(bytes);
+  RoundTrip<PatchGatewaysGatewayIDVirtualConnectionsIDBody>(bytes);
+  RoundTrip<Qnerror>(bytes);
+  return 0;
+}

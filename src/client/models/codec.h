@@ -1,0 +1,324 @@
+// How the service's records become JSON and back. Each record lists its
+// members once, in the order they are written, as a table of Field entries
+// (key, member, omit mark, constraints); decoding, encoding and validation
+// walk that table, so every record follows the same rules:
+//
+// - Encoding writes the members in table order. A member marked omit is left
+//   out when empty (empty text, 0, false, an absent record or list); other
+//   members are always written, an absent list as null. A date-time is always
+//   written. An optional integer (std::optional<std::int64_t>) is left out
+//   only when absent, so 0 is kept.
+// - Decoding ignores members the record does not know, leaves missing members
+//   empty, treats JSON null as empty, and fails as a whole on a member of the
+//   wrong JSON type or an unreadable date-time, anywhere in the tree. A record
+//   is only ever returned complete.
+// - Validation checks the members in table order and collects every failure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "client/models/date_time.h"
+#include "client/models/validation.h"
+#include "sdk/error.h"
+
+namespace qn::client::models {
+
+inline constexpr bool kOmit = true;     // left out when empty
+inline constexpr bool kAlways = false;  // always written
+
+template <class R, class T>
+struct Field {
+  std::string_view key;
+  T R::*member;
+  bool omit;
+  Rules rules;
+};
+
+template <class R, class T>
+constexpr Field<R, T> Member(std::string_view key, T R::*member, bool omit, Rules rules = {}) {
+  return {key, member, omit, rules};
+}
+
+// A record: a static Fields() table and a type name for error texts. A record
+// may name a prefix for the member names in its validation failures
+// (kValidationPrefix, e.g. "body").
+template <class R>
+concept Model = requires {
+  R::Fields();
+  { R::kTypeName } -> std::convertible_to<std::string_view>;
+};
+
+// A reply or file that does not decode into its record.
+class DecodeError : public sdk::ErrorRecord {
+ public:
+  DecodeError(std::string type, std::string path, std::string problem)
+      : type_(std::move(type)), path_(std::move(path)), problem_(std::move(problem)) {}
+  std::string Text() const override;
+  const std::string& Path() const { return path_; }  // e.g. gateways[2].created_at; empty for syntax errors
+
+ private:
+  std::string type_, path_, problem_;
+};
+
+// Parses JSON bytes (nesting at most 10000 deep); syntax errors and numbers
+// out of range come back as a DecodeError naming `type`.
+sdk::Result<nlohmann::json> ParseJson(std::string_view bytes, std::string_view type);
+
+namespace detail {
+
+struct Problem {
+  std::string path;
+  std::string text;
+};
+using Step = std::expected<void, Problem>;
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class J>
+std::unexpected<Problem> Mismatch(const J& v, std::string_view want) {
+  std::string got = v.type_name();
+  if (v.is_number()) got += " " + v.dump();
+  return std::unexpected(Problem{"", "expected " + std::string(want) + ", got " + got});
+}
+
+// Joins a member or index onto the path of a failure below it.
+inline Step Under(Step step, std::string_view segment) {
+  if (step) return step;
+  auto& p = step.error().path;
+  p = std::string(segment) + (p.empty() || p.front() == '[' ? "" : ".") + p;
+  return step;
+}
+
+template <Model R, class J>
+Step DecodeRecord(const J& v, R& out);
+
+template <class T, class J>
+Step DecodeValue(const J& v, T& out) {
+  if (v.is_null()) {
+    out = T{};
+    return {};
+  }
+  if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::optional<std::int64_t>>) {
+    if (v.is_number_integer() && !v.is_number_unsigned()) {
+      out = v.template get<std::int64_t>();
+    } else if (v.is_number_unsigned() && v.template get<std::uint64_t>() <= INT64_MAX) {
+      out = static_cast<std::int64_t>(v.template get<std::uint64_t>());
+    } else {
+      return Mismatch(v, "a 64-bit integer");
+    }
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!v.is_string()) return Mismatch(v, "a string");
+    out = v.template get_ref<const std::string&>();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!v.is_boolean()) return Mismatch(v, "a boolean");
+    out = v.template get<bool>();
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    if (!v.is_string()) return Mismatch(v, "a date-time string");
+    auto parsed = DateTime::Parse(v.template get_ref<const std::string&>());
+    if (!parsed) return std::unexpected(Problem{"", parsed.error().Text()});
+    out = *parsed;
+  } else if constexpr (IsOptional<T>::value && IsVector<typename T::value_type>::value) {
+    if (!v.is_array()) return Mismatch(v, "an array");
+    typename T::value_type items(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (auto st = Under(DecodeRecord(v[i], items[i]), "[" + std::to_string(i) + "]"); !st) return st;
+    }
+    out = std::move(items);
+  } else if constexpr (IsOptional<T>::value) {
+    typename T::value_type record{};
+    if (auto st = DecodeRecord(v, record); !st) return st;
+    out = std::move(record);
+  } else {
+    static_assert(sizeof(T) == 0, "no JSON form for this member type");
+  }
+  return {};
+}
+
+template <Model R, class J>
+Step DecodeRecord(const J& v, R& out) {
+  if (v.is_null()) {
+    out = R{};
+    return {};
+  }
+  if (!v.is_object()) return Mismatch(v, "an object");
+  R fresh{};
+  Step step;
+  std::apply(
+      [&](const auto&... f) {
+        (void)(... && (step = [&] {
+           auto it = v.find(f.key);
+           if (it == v.end()) return Step{};
+           return Under(DecodeValue(*it, fresh.*(f.member)), f.key);
+         }()).has_value());
+      },
+      R::Fields());
+  if (!step) return step;
+  out = std::move(fresh);
+  return {};
+}
+
+template <Model R>
+nlohmann::ordered_json EncodeRecord(const R& r);
+
+template <class T>
+void EncodeValue(nlohmann::ordered_json& obj, std::string_view key, bool omit, const T& value) {
+  std::string name(key);
+  if constexpr (std::is_same_v<T, DateTime>) {
+    obj[name] = value.String();
+  } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
+    if (value) obj[name] = *value;
+  } else if constexpr (IsOptional<T>::value) {
+    if (!value) {
+      if (!omit) obj[name] = nullptr;
+    } else if constexpr (IsVector<typename T::value_type>::value) {
+      auto list = nlohmann::ordered_json::array();
+      for (const auto& item : *value) list.push_back(EncodeRecord(item));
+      obj[name] = std::move(list);
+    } else {
+      obj[name] = EncodeRecord(*value);
+    }
+  } else {
+    if (omit && value == T{}) return;
+    obj[name] = value;
+  }
+}
+
+template <Model R>
+nlohmann::ordered_json EncodeRecord(const R& r) {
+  auto obj = nlohmann::ordered_json::object();
+  std::apply([&](const auto&... f) { (EncodeValue(obj, f.key, f.omit, r.*(f.member)), ...); }, R::Fields());
+  return obj;
+}
+
+template <Model R>
+void ValidateRecord(const R& r, const FormatRegistry& formats, Failures& out);
+
+template <class T>
+void ValidateValue(const std::string& name, const T& value, const Rules& rules, const FormatRegistry& formats,
+                   Failures& out) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (value.empty()) {
+      if (rules.required) out.Required(name);
+    } else {
+      out.CheckText(name, value, rules, formats);
+    }
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    if (value == 0) {
+      if (rules.required) out.Required(name);
+    } else {
+      out.CheckInteger(name, value, rules);
+    }
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    if (!value.IsZero()) out.CheckText(name, value.String(), rules, formats);
+  } else if constexpr (IsOptional<T>::value) {
+    if (!value) {
+      if (rules.required) out.Required(name);
+    } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
+      out.CheckInteger(name, *value, rules);
+    } else if constexpr (IsVector<typename T::value_type>::value) {
+      // A list stops at its first failing item.
+      for (size_t i = 0; i < value->size(); ++i) {
+        size_t mark = out.size();
+        ValidateRecord((*value)[i], formats, out);
+        if (out.size() > mark) {
+          out.Nest(mark, name + "." + std::to_string(i));
+          break;
+        }
+      }
+    } else {
+      size_t mark = out.size();
+      ValidateRecord(*value, formats, out);
+      out.Nest(mark, name);
+    }
+  }
+}
+
+template <Model R>
+void ValidateRecord(const R& r, const FormatRegistry& formats, Failures& out) {
+  std::string prefix;
+  if constexpr (requires { R::kValidationPrefix; }) prefix = std::string(R::kValidationPrefix) + ".";
+  std::apply(
+      [&](const auto&... f) { (ValidateValue(prefix + std::string(f.key), r.*(f.member), f.rules, formats, out), ...); },
+      R::Fields());
+}
+
+}  // namespace detail
+
+// Decodes a record from a parsed JSON value (either flavour of nlohmann).
+template <Model R, class J>
+  requires std::is_same_v<J, nlohmann::json> || std::is_same_v<J, nlohmann::ordered_json>
+sdk::Result<R> Decode(const J& value) {
+  R record{};
+  if (auto st = detail::DecodeRecord(value, record); !st) {
+    return sdk::Fail(DecodeError(std::string(R::kTypeName), st.error().path, st.error().text));
+  }
+  return record;
+}
+
+// Decodes a record from JSON bytes.
+template <Model R>
+sdk::Result<R> Decode(std::string_view bytes) {
+  auto value = ParseJson(bytes, R::kTypeName);
+  if (!value) return std::unexpected(value.error());
+  return Decode<R>(*value);
+}
+
+template <Model R>
+nlohmann::ordered_json Encode(const R& record) {
+  return detail::EncodeRecord(record);
+}
+
+// The record's JSON text, compact (indent 0) or indented by `indent` blanks.
+sdk::Result<std::string> WriteJson(const nlohmann::ordered_json& value, int indent);
+
+template <Model R>
+sdk::Result<std::string> Marshal(const R& record, int indent = 0) {
+  return WriteJson(Encode(record), indent);
+}
+
+template <Model R>
+sdk::Status Validate(const R& record, const FormatRegistry& formats = DefaultFormats()) {
+  Failures failures;
+  detail::ValidateRecord(record, formats, failures);
+  return failures.Result();
+}
+
+// The operations every record offers as members.
+template <class D>
+struct ModelMethods {
+  sdk::Result<std::string> MarshalBinary() const { return models::Marshal(Self()); }
+
+  // Replaces the whole record, and only when `bytes` decode without error.
+  sdk::Status UnmarshalBinary(std::string_view bytes) {
+    auto decoded = models::Decode<D>(bytes);
+    if (!decoded) return std::unexpected(decoded.error());
+    static_cast<D&>(*this) = std::move(*decoded);
+    return {};
+  }
+
+  sdk::Status Validate(const FormatRegistry& formats = DefaultFormats()) const {
+    return models::Validate(Self(), formats);
+  }
+
+  bool operator==(const ModelMethods&) const = default;
+
+ private:
+  const D& Self() const { return static_cast<const D&>(*this); }
+};
+
+}  // namespace qn::client::models
