@@ -71,16 +71,20 @@ std::string JsonKindName(const JsonIn& value) {
   }
 }
 
+std::string JsonErrorText(const nlohmann::json::exception& e) {
+  std::string what = e.what();
+  if (size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos) {
+    what.erase(0, end + 2);
+  }
+  return what;
+}
+
 Result<JsonIn> ParseObject(std::string_view content) {
   JsonIn parsed;
   try {
     parsed = JsonIn::parse(content.begin(), content.end());
   } catch (const nlohmann::json::exception& e) {
-    std::string what = e.what();
-    if (size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos) {
-      what.erase(0, end + 2);
-    }
-    return Fail("not valid JSON: " + what);
+    return Fail("not valid JSON: " + JsonErrorText(e));
   }
   if (!parsed.is_object()) return Fail("the content is " + JsonKindName(parsed) + ", not a JSON object");
   return parsed;

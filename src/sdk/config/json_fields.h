@@ -43,6 +43,9 @@ struct Field {
   std::function<Status(const JsonIn&)> decode;  // never called with null
 };
 
+// The parser's message without its library prefix.
+std::string JsonErrorText(const nlohmann::json::exception& e);
+
 // Parses `content` as one JSON object.
 Result<JsonIn> ParseObject(std::string_view content);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sdk/config/disk_persistor.h"
+#include "sdk/config/json_fields.h"
 #include "sdk/i18n/translate.h"
 #include "sdk/json/writer.h"
 #include "sdk/plugin/plugin_config_conversions.h"
@@ -30,10 +31,10 @@ class SettingsFile : public config::DataInterface {
     try {
       parsed = nlohmann::json::parse(content.begin(), content.end());
     } catch (const nlohmann::json::exception& e) {
-      return Fail(std::string("plugin config is not valid JSON: ") + e.what());
+      return Fail("not valid JSON: " + config::JsonErrorText(e));
     }
     if (parsed.is_null()) parsed = nlohmann::json::object();
-    if (!parsed.is_object()) return Fail("plugin config is not a JSON object");
+    if (!parsed.is_object()) return Fail("the content is not a JSON object");
     NormaliseNumbers(parsed);
     values_ = std::move(parsed);
     return {};
