@@ -1,0 +1,30 @@
+// Whole-file reads and crash-safe whole-file writes for the files that hold a
+// user's session, settings or documents.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "sdk/config/file_error.h"
+#include "sdk/error.h"
+
+namespace qn::sdk::config {
+
+// Creates `path` and every missing parent with `mode`; folders that exist
+// keep theirs.
+Status MakeDirs(const std::string& path, unsigned mode);
+
+// The whole content of a regular file; fails with a FileError (EFBIG when
+// the file is larger than `maxSize`, EISDIR for a folder).
+Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
+
+// Writes `content` to `path` so that the path holds either its old content
+// or the whole new one, whatever happens: the bytes go to a temporary file
+// in the same folder (mode 0600 from creation), are synced to the disk, and
+// the temporary file is renamed over `path`. On failure the temporary file
+// is removed and `path` is untouched. A symbolic link at `path` is kept and
+// the file it points to is replaced. With `replace` false an existing file
+// is never replaced: the call then fails with a FileError of code EEXIST.
+Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true);
+
+}  // namespace qn::sdk::config

@@ -1,0 +1,119 @@
+// One configuration file behind a reader-writer lock: the typed record, its
+// raw image, the persistor that stores it, and the error handler. The file is
+// loaded once, by whichever operation comes first; later operations never
+// read it again.
+//
+// Two kinds of save:
+//  - the ordinary save writes the typed record (every known key, in the
+//    record's order) and makes the raw image that record's image;
+//  - the token save changes one token key in the raw image and writes the
+//    raw image (keys sorted), so keys this version does not know survive a
+//    token refresh.
+// No operation returns an error: every failure goes to the error handler,
+// which must not call back into the same record.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/config/persistor.h"
+#include "sdk/error.h"
+#include "sdk/json/writer.h"
+
+namespace qn::sdk::config {
+
+using ErrorHandler = std::function<void(const Error&)>;
+
+template <class Data>
+class LockedRecord {
+ public:
+  struct Codec {
+    nlohmann::ordered_json (*encode)(const Data&);
+    Status (*decode)(std::string_view, Data&);
+    void (*stamp)(Data&);  // applied before every ordinary save; may be null
+  };
+
+  LockedRecord(std::shared_ptr<Persistor> persistor, ErrorHandler handler, Data initial, Codec codec)
+      : persistor_(std::move(persistor)), handler_(std::move(handler)), data_(std::move(initial)), codec_(codec) {}
+
+  // Runs `read` on the record under the shared lock and returns its result.
+  template <class F>
+  auto Read(F&& read) const {
+    std::shared_lock lock(mutex_);
+    EnsureLoaded();
+    return std::forward<F>(read)(static_cast<const Data&>(data_));
+  }
+
+  // Applies `change` to the record and saves it, under the exclusive lock.
+  template <class F>
+  void Write(F&& change) {
+    std::unique_lock lock(mutex_);
+    EnsureLoaded();
+    std::forward<F>(change)(data_);
+    if (codec_.stamp != nullptr) codec_.stamp(data_);
+    data_.raw = nlohmann::json(codec_.encode(data_));
+    Report(persistor_->Save(RecordFile(data_, codec_)));
+  }
+
+  // Sets the token `field` (file key `key`) and saves the raw image.
+  void WriteToken(std::string Data::*field, const char* key, std::string value) {
+    std::unique_lock lock(mutex_);
+    EnsureLoaded();
+    // A file that was never read (created from defaults, or unreadable)
+    // leaves the image empty; start from the record so that the file keeps
+    // every key it must have.
+    if (data_.raw.empty()) data_.raw = nlohmann::json(codec_.encode(data_));
+    data_.*field = value;
+    data_.raw[key] = std::move(value);
+    Report(persistor_->Save(RawImageFile(data_.raw)));
+  }
+
+ private:
+  class RecordFile : public DataInterface {
+   public:
+    RecordFile(Data& data, const Codec& codec) : data_(data), codec_(codec) {}
+    Result<std::string> Marshal() const override { return json::Write(codec_.encode(data_), 2); }
+    Status Unmarshal(std::string_view content) override { return codec_.decode(content, data_); }
+
+   private:
+    Data& data_;
+    const Codec& codec_;
+  };
+
+  class RawImageFile : public DataInterface {
+   public:
+    explicit RawImageFile(const nlohmann::json& raw) : raw_(raw) {}
+    Result<std::string> Marshal() const override { return json::Write(raw_, 2); }
+    Status Unmarshal(std::string_view) override { return Fail("the raw image is never read back"); }
+
+   private:
+    const nlohmann::json& raw_;
+  };
+
+  void EnsureLoaded() const {
+    std::call_once(loaded_, [this] {
+      RecordFile file(data_, codec_);
+      Report(persistor_->Load(file));
+    });
+  }
+
+  void Report(const Status& status) const {
+    if (!status && handler_) handler_(status.error());
+  }
+
+  std::shared_ptr<Persistor> persistor_;
+  ErrorHandler handler_;
+  mutable Data data_;
+  Codec codec_;
+  mutable std::once_flag loaded_;
+  mutable std::shared_mutex mutex_;
+};
+
+}  // namespace qn::sdk::config

@@ -1,0 +1,31 @@
+// The persistence seam: a record that knows its file form, and the storage
+// of one such record. The session repository and the plugin settings store
+// read and write through a Persistor; the disk is one implementation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "sdk/error.h"
+
+namespace qn::sdk::config {
+
+class DataInterface {
+ public:
+  virtual ~DataInterface() = default;
+  // The whole file content.
+  virtual Result<std::string> Marshal() const = 0;
+  // Fills the record from the whole file content; on failure the record is
+  // left as it was.
+  virtual Status Unmarshal(std::string_view content) = 0;
+};
+
+class Persistor {
+ public:
+  virtual ~Persistor() = default;
+  virtual bool Exists() const = 0;
+  virtual Status Load(DataInterface& data) = 0;
+  virtual Status Save(const DataInterface& data) = 0;
+};
+
+}  // namespace qn::sdk::config
