@@ -6,6 +6,8 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "common/encoding.h"
+
 namespace qn::tools::sandbox {
 namespace {
 
@@ -158,8 +160,7 @@ Ordered ToJson(const Speed& s) {
 Json SaveGateway(const Gateway& gateway) {
   Json saved = Json::parse(ToJson(gateway).dump());
   saved["sandbox_loa_reject_reason"] = gateway.loa_reject_reason;
-  saved["sandbox_completion_notice"] = Json::binary({gateway.completion_notice.begin(),
-                                                     gateway.completion_notice.end()});
+  saved["sandbox_completion_notice"] = Base64Encode(gateway.completion_notice);
   return saved;
 }
 
@@ -187,10 +188,7 @@ Gateway LoadGateway(const Json& s) {
   g.speed_mbps = s.value("speed_mbps", 0LL);
   g.type = s.value("type", "");
   g.loa_reject_reason = s.value("sandbox_loa_reject_reason", "");
-  if (s.contains("sandbox_completion_notice")) {
-    const auto& bytes = s["sandbox_completion_notice"];
-    if (bytes.is_binary()) g.completion_notice.assign(bytes.get_binary().begin(), bytes.get_binary().end());
-  }
+  if (!Base64Decode(s.value("sandbox_completion_notice", ""), g.completion_notice)) g.completion_notice.clear();
   return g;
 }
 

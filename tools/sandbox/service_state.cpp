@@ -39,8 +39,10 @@ ServiceState::ServiceState(std::string state_file, const TokenIssuer* tokens, st
 
 void ServiceState::Restore(const nlohmann::json& saved) {
   std::lock_guard lock(mutex_);
-  for (const auto& g : saved.value("gateways", nlohmann::json::array())) gateways_.push_back(LoadGateway(g));
-  for (const auto& [gateway_id, list] : saved.value("connections", nlohmann::json::object()).items()) {
+  const nlohmann::json gateways = saved.value("gateways", nlohmann::json::array());
+  const nlohmann::json connections = saved.value("connections", nlohmann::json::object());
+  for (const auto& g : gateways) gateways_.push_back(LoadGateway(g));
+  for (const auto& [gateway_id, list] : connections.items()) {
     for (const auto& c : list) connections_[gateway_id].push_back(LoadVirtualConnection(c));
   }
 }

@@ -122,10 +122,12 @@ nlohmann::json TokenIssuer::Save() const {
 
 void TokenIssuer::Load(const nlohmann::json& saved) {
   std::lock_guard lock(mutex_);
-  for (const auto& [digest, r] : saved.value("access", nlohmann::json::object()).items()) {
+  const nlohmann::json access = saved.value("access", nlohmann::json::object());
+  const nlohmann::json refresh = saved.value("refresh", nlohmann::json::object());
+  for (const auto& [digest, r] : access.items()) {
     access_[digest] = {KindFromName(r.value("kind", "")), r.value("email", ""), r.value("expiration", 0LL)};
   }
-  for (const auto& [digest, r] : saved.value("refresh", nlohmann::json::object()).items()) {
+  for (const auto& [digest, r] : refresh.items()) {
     refresh_[digest] = {KindFromName(r.value("kind", "")), r.value("email", "")};
   }
 }
