@@ -1,0 +1,58 @@
+#include "sandbox/fault_injector.h"
+
+namespace qn::tools::sandbox {
+
+bool FaultRule::Matches(const std::string& request_method, const std::string& request_path) const {
+  if (!method.empty() && method != request_method) return false;
+  if (!path.empty() && path.back() == '*') return request_path.starts_with(path.substr(0, path.size() - 1));
+  return path == request_path;
+}
+
+std::optional<FaultRule> ParseFaultRule(const nlohmann::json& value, std::string* error) {
+  auto fail = [&](const std::string& text) -> std::optional<FaultRule> {
+    if (error) *error = text;
+    return std::nullopt;
+  };
+  if (!value.is_object()) return fail("a fault must be a JSON object");
+  FaultRule rule;
+  try {
+    rule.path = value.at("path").get<std::string>();
+    rule.method = value.value("method", "");
+    rule.count = value.value("count", 1);
+    rule.status = value.value("status", 0);
+    rule.body = value.value("body", "");
+    rule.content_type = value.value("content_type", rule.content_type);
+    rule.delay = std::chrono::milliseconds(value.value("delay_ms", 0));
+    rule.drop = value.value("drop", false);
+  } catch (const nlohmann::json::exception& e) {
+    return fail(std::string("invalid fault: ") + e.what());
+  }
+  if (rule.path.empty() || rule.path[0] != '/') return fail("a fault's path must begin with /");
+  if (rule.count == 0) return fail("a fault's count must not be 0");
+  if (rule.status != 0 && (rule.status < 100 || rule.status > 599)) return fail("a fault's status must be 100 to 599");
+  if (rule.status == 0 && rule.delay.count() == 0 && !rule.drop) return fail("a fault needs a status, a delay or drop");
+  return rule;
+}
+
+void FaultInjector::Add(FaultRule rule) {
+  std::lock_guard lock(mutex_);
+  rules_.push_back(std::move(rule));
+}
+
+void FaultInjector::Clear() {
+  std::lock_guard lock(mutex_);
+  rules_.clear();
+}
+
+std::optional<FaultRule> FaultInjector::Take(const std::string& method, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+    if (!it->Matches(method, path)) continue;
+    FaultRule rule = *it;
+    if (it->count > 0 && --it->count == 0) rules_.erase(it);
+    return rule;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qn::tools::sandbox

@@ -1,0 +1,66 @@
+// The sandbox's data: gateways with their lifecycle, their virtual
+// connections and documents. Every operation is atomic under one lock; when a
+// state file is given, every change is written to it whole (temporary file,
+// then rename) together with the identity services' token records.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox/resources.h"
+#include "sandbox/token_issuer.h"
+
+namespace qn::tools::sandbox {
+
+template <class T>
+using StateResult = std::expected<T, ServiceError>;
+
+class ServiceState {
+ public:
+  // `region` goes into the resources' cloud resource names.
+  ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region);
+
+  // Restores gateways and connections from a saved state (the file's content).
+  void Restore(const nlohmann::json& saved);
+  // Writes the state file now (no-op without one). Failures are printed to
+  // standard error and otherwise ignored: the sandbox keeps serving.
+  void Persist();
+
+  std::vector<Gateway> ListGateways();
+  StateResult<Gateway> GetGateway(const std::string& id);
+  StateResult<Gateway> CreateGateway(const GatewayCreate& body);
+  StateResult<Gateway> UpdateGateway(const std::string& id, const GatewayUpdate& body);
+  StateResult<void> DeleteGateway(const std::string& id);
+
+  StateResult<std::vector<VirtualConnection>> ListConnections(const std::string& gateway_id);
+  StateResult<VirtualConnection> GetConnection(const std::string& gateway_id, const std::string& id);
+  StateResult<VirtualConnection> CreateConnection(const std::string& gateway_id, const ConnectionCreate& body);
+  StateResult<VirtualConnection> UpdateConnection(const std::string& gateway_id, const std::string& id,
+                                                  const ConnectionUpdate& body);
+  StateResult<void> DeleteConnection(const std::string& gateway_id, const std::string& id);
+
+  StateResult<std::string> Loa(const std::string& gateway_id);
+  StateResult<std::string> CompletionNotice(const std::string& gateway_id);
+  StateResult<void> UploadCompletionNotice(const std::string& gateway_id, const std::string& document);
+
+ private:
+  Gateway* Find(const std::string& id);
+  VirtualConnection* FindConnection(const std::string& gateway_id, const std::string& id);
+  // A read moves pending work on by one step, as the provisioning back end would.
+  bool Advance(Gateway& gateway);
+  bool Advance(VirtualConnection& connection);
+  void PersistLocked();
+
+  std::string state_file_;
+  const TokenIssuer* tokens_;
+  std::string region_;
+  std::mutex mutex_;
+  std::vector<Gateway> gateways_;
+  std::map<std::string, std::vector<VirtualConnection>> connections_;  // by gateway id
+};
+
+}  // namespace qn::tools::sandbox
