@@ -1,0 +1,32 @@
+// The failures the API client reports in a form of their own: a reply that
+// no reader recognised, and a server certificate that was rejected.
+#pragma once
+
+#include <string>
+
+#include "sdk/error.h"
+
+namespace qn::client::api_client {
+
+// A reply with a status the reader does not expect and no service error body.
+class ServerError : public sdk::ErrorRecord {
+ public:
+  ServerError(int status_code, std::string message) : StatusCode(status_code), Message(std::move(message)) {}
+  std::string Text() const override;
+
+  int StatusCode;
+  std::string Message;  // the whole reply body as received
+};
+
+// The server's certificate was rejected. `URL` is the host contacted (with
+// its port when the URL names one); `Reason` may be empty.
+class InvalidSSLCert : public sdk::ErrorRecord {
+ public:
+  InvalidSSLCert(std::string url, std::string reason) : URL(std::move(url)), Reason(std::move(reason)) {}
+  std::string Text() const override;
+
+  std::string URL;
+  std::string Reason;
+};
+
+}  // namespace qn::client::api_client
