@@ -36,6 +36,11 @@ size_t ValidSequenceLength(std::string_view s) {
   return need;
 }
 
+// Printable ASCII that is written as it stands.
+bool IsPlainASCII(unsigned char c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
 void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += "\\u";
   out += kHex[(code >> 12) & 0xF];
@@ -150,7 +155,12 @@ void AppendQuoted(std::string& out, std::string_view text) {
           if (c < 0x20) {
             AppendUnicodeEscape(out, c);
           } else {
-            out += static_cast<char>(c);
+            // Copy the whole run of plain ASCII at once.
+            size_t end = i + 1;
+            while (end < text.size() && IsPlainASCII(static_cast<unsigned char>(text[end]))) ++end;
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
           }
       }
       ++i;
