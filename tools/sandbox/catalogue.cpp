@@ -2,15 +2,36 @@
 
 #include <strings.h>
 
+#include <cstdint>
+#include <utility>
+
 namespace qn::tools::sandbox {
 namespace {
 
 Location Make(std::string name, std::string display, std::string owner, std::string billing, std::string type,
               std::string market, std::string geography, bool mzr, std::string offering, std::string vpc_region,
-              std::vector<Router> routers) {
-  return {std::move(billing), std::move(owner),     std::move(display), std::move(type),
-          std::move(market),  std::move(geography), mzr,                std::move(name),
-          std::move(offering), std::move(vpc_region), std::move(routers)};
+              std::vector<std::pair<std::string, std::int64_t>> routers) {
+  Location location;
+  location.record = {.BillingLocation = std::move(billing),
+                     .BuildingColocationOwner = std::move(owner),
+                     .DisplayName = std::move(display),
+                     .LocationType = std::move(type),
+                     .Market = std::move(market),
+                     .MarketGeography = std::move(geography),
+                     .Mzr = mzr,
+                     .Name = std::move(name),
+                     .OfferingType = std::move(offering),
+                     .VpcRegion = std::move(vpc_region)};
+  for (auto& [router, connections] : routers) {
+    location.routers.push_back({.RouterName = std::move(router), .TotalConnections = connections});
+  }
+  return location;
+}
+
+std::vector<models::Offeringspeed> Speeds(std::vector<std::pair<std::string, std::int64_t>> speeds) {
+  std::vector<models::Offeringspeed> out;
+  for (auto& [id, mbps] : speeds) out.push_back({.ID = std::move(id), .LinkSpeed = mbps});
+  return out;
 }
 
 std::vector<OfferingType> Seed() {
@@ -25,7 +46,7 @@ std::vector<OfferingType> Seed() {
       Make("tok01", "Tokyo 1", "Kanto Interconnect", "ap", "PoP", "Tokyo", "Asia Pacific", true, "DEDICATED",
            "jp-tok", {{"xcr01.tok01", 9}, {"xcr02.tok01", 3}}),
   };
-  dedicated.speeds = {{"speed-1g", 1000}, {"speed-2g", 2000}, {"speed-5g", 5000}, {"speed-10g", 10000}};
+  dedicated.speeds = Speeds({{"speed-1g", 1000}, {"speed-2g", 2000}, {"speed-5g", 5000}, {"speed-10g", 10000}});
 
   OfferingType hosting{"DEDICATED_HOSTING", {}, {}};
   hosting.locations = {
@@ -36,7 +57,7 @@ std::vector<OfferingType> Seed() {
       Make("syd01", "Sydney 1", "Zefra Cloud", "ap", "DC", "Sydney", "Asia Pacific", false, "DEDICATED_HOSTING",
            "au-syd", {{"dar01.syd01", 5}, {"dar02.syd01", 2}}),
   };
-  hosting.speeds = {{"speed-1g", 1000}, {"speed-10g", 10000}};
+  hosting.speeds = Speeds({{"speed-1g", 1000}, {"speed-10g", 10000}});
   return {dedicated, hosting};
 }
 
@@ -57,7 +78,7 @@ const OfferingType* FindOfferingType(const std::string& name) {
 const Location* FindLocation(const std::string& name) {
   for (const auto& type : Catalogue()) {
     for (const auto& location : type.locations) {
-      if (location.name == name) return &location;
+      if (location.record.Name == name) return &location;
     }
   }
   return nullptr;

@@ -5,36 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "client/models/catalogue.h"
+
 namespace qn::tools::sandbox {
 
-struct Router {
-  std::string router_name;
-  long long total_connections = 0;
-};
+namespace models = qn::client::models;
 
+// A location as the service lists it, with its cross-connect routers.
 struct Location {
-  std::string billing_location;
-  std::string building_colocation_owner;
-  std::string display_name;
-  std::string location_type;
-  std::string market;
-  std::string market_geography;
-  bool mzr = false;
-  std::string name;
-  std::string offering_type;
-  std::string vpc_region;
-  std::vector<Router> routers;
-};
-
-struct Speed {
-  std::string id;
-  long long link_speed = 0;
+  models::Locations record;
+  std::vector<models::Crossconnectrouters> routers;
 };
 
 struct OfferingType {
   std::string name;  // "DEDICATED", "DEDICATED_HOSTING"
   std::vector<Location> locations;
-  std::vector<Speed> speeds;
+  std::vector<models::Offeringspeed> speeds;
 };
 
 // The seeded catalogue; the same on every start.

@@ -1,26 +1,37 @@
 #include "sandbox/service_error.h"
 
-#include <nlohmann/json.hpp>
-
+#include "client/models/qnerror.h"
 #include "common/encoding.h"
 
 namespace qn::tools::sandbox {
+namespace {
+
+namespace models = qn::client::models;
+
+models::QnerrorErrorsItems0 Item(const ServiceError& error) {
+  models::QnerrorErrorsItems0 item;
+  item.Code = error.code;
+  item.Message = error.message;
+  if (!error.target_name.empty()) {
+    item.Target = models::QnerrorErrorsItems0Target{.Name = error.target_name, .Type = error.target_type};
+  }
+  return item;
+}
+
+}  // namespace
 
 ServiceError ServiceError::NotFound(std::string what, std::string id, std::string parameter) {
   return {404, "not_found", what + " with id '" + id + "' was not found", std::move(parameter), "parameter"};
 }
 
 std::string ErrorBody(const ServiceError& error) {
-  nlohmann::ordered_json item;
-  item["code"] = error.code;
-  item["message"] = error.message;
-  if (!error.target_name.empty()) {
-    item["target"] = {{"name", error.target_name}, {"type", error.target_type}};
-  }
-  nlohmann::ordered_json body;
-  body["errors"] = nlohmann::ordered_json::array({item});
-  body["trace"] = RandomHex(16);
-  return body.dump();
+  models::Qnerror body;
+  body.Errors = std::vector{Item(error)};
+  for (const auto& further : error.more) body.Errors->push_back(Item(further));
+  body.Trace = RandomHex(16);
+  // Writing only fails for numbers JSON cannot hold; an error body has none.
+  auto written = models::Marshal(body);
+  return written ? *written : R"({"errors":[],"trace":")" + body.Trace + "\"}";
 }
 
 void SendError(httplib::Response& res, const ServiceError& error) {

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <string>
+#include <vector>
 
 namespace qn::tools::sandbox {
 
@@ -14,6 +15,9 @@ struct ServiceError {
   std::string message;
   std::string target_name;  // empty: no target
   std::string target_type;  // "field", "parameter" or "header"
+  // Further problems reported in the same reply, after this one (their
+  // status is not used).
+  std::vector<ServiceError> more;
 
   static ServiceError Field(std::string code, std::string message, std::string field, int status = 400) {
     return {status, std::move(code), std::move(message), std::move(field), "field"};

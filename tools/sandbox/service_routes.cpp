@@ -1,12 +1,16 @@
 // The service's twelve operations under /v1: every request carries a valid
 // access token and the API version date; lists come in page envelopes with
-// first and next links; failures carry the service's error body.
+// first and next links; failures carry the service's error body. Request
+// bodies, replies and envelopes are the client's models, written by their
+// encoders.
+#include <algorithm>
 #include <charconv>
-#include <map>
 #include <regex>
 
+#include "client/models/page_envelopes.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/pdf.h"
+#include "sandbox/request_bodies.h"
 #include "sandbox/resources.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/service_error.h"
@@ -14,13 +18,18 @@
 namespace qn::tools::sandbox {
 namespace {
 
-using Ordered = nlohmann::ordered_json;
 using httplib::Request;
 using httplib::Response;
 
-void SendJson(Response& res, int status, const Ordered& body) {
+template <class R>
+void SendRecord(Response& res, int status, const R& record) {
+  auto written = models::Marshal(record);
+  if (!written) {
+    return SendError(res, ServiceError{500, "internal_error", "The reply cannot be written: " + written.error().Text(),
+                                       "", ""});
+  }
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(*written, "application/json");
 }
 
 // The bearer token of the request, checked with the identity service.
@@ -95,31 +104,29 @@ std::optional<Paging> ReadPaging(RouteContext& ctx, const Request& req, Response
   return paging;
 }
 
-// A page envelope over `items`, members in the service's (alphabetical) order.
-Ordered Envelope(RouteContext& ctx, const Request& req, const std::string& items_key, std::vector<Ordered> items,
-                 const Paging& paging) {
+// One page of `items` in the list reply's envelope `E`, whose item list is
+// the member `list`; a next link when more items follow.
+template <class E, class Item>
+E Envelope(RouteContext& ctx, const Request& req, const std::vector<Item>& items,
+           std::optional<std::vector<Item>> E::*list, const Paging& paging) {
   std::string host = req.get_header_value("Host");
   if (host.empty()) host = "127.0.0.1:" + std::to_string(ctx.port);
   std::string base = ctx.scheme + "://" + host + req.path + "?limit=" + std::to_string(paging.limit);
   std::string version = req.has_param("version") ? "&version=" + req.get_param_value("version") : "";
-  std::map<std::string, Ordered> members;
-  members["first"] = {{"href", base + version}};
-  members["limit"] = paging.limit;
-  members["total_count"] = items.size();
-  size_t end = std::min(items.size(), paging.offset + static_cast<size_t>(paging.limit));
-  Ordered page = Ordered::array();
-  for (size_t i = paging.offset; i < end; ++i) page.push_back(std::move(items[i]));
-  members[items_key] = std::move(page);
-  if (end < items.size()) members["next"] = {{"href", base + "&start=" + std::to_string(end) + version}};
-  Ordered out = Ordered::object();
-  for (auto& [key, value] : members) out[key] = std::move(value);
-  return out;
+  size_t from = std::min(items.size(), paging.offset);
+  size_t end = std::min(items.size(), from + static_cast<size_t>(paging.limit));
+  E page;
+  page.First = models::PageLink{.Href = base + version};
+  page.Limit = paging.limit;
+  page.TotalCount = static_cast<std::int64_t>(items.size());
+  page.*list = std::vector<Item>(items.begin() + from, items.begin() + end);
+  if (end < items.size()) page.Next = models::PageLink{.Href = base + "&start=" + std::to_string(end) + version};
+  return page;
 }
 
-template <class T>
-std::vector<Ordered> Encode(const std::vector<T>& records) {
-  std::vector<Ordered> out;
-  for (const auto& r : records) out.push_back(ToJson(r));
+std::vector<models::Locations> LocationRecords(const std::vector<Location>& locations) {
+  std::vector<models::Locations> out;
+  for (const auto& location : locations) out.push_back(location.record);
   return out;
 }
 
@@ -128,15 +135,15 @@ void RegisterGatewayRoutes(httplib::Server& server, RouteContext& ctx) {
     if (!Admit(ctx, req, res)) return;
     auto paging = ReadPaging(ctx, req, res);
     if (!paging) return;
-    SendJson(res, 200, Envelope(ctx, req, "gateways", Encode(ctx.state.ListGateways()), *paging));
+    SendRecord(res, 200, Envelope(ctx, req, ctx.state.ListGateways(), &models::GetGatewaysOKBody::Gateways, *paging));
   });
   server.Post("/v1/gateways", [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
-    auto body = ParseGatewayCreate(req.body);
+    auto body = ReadGatewayCreate(req.body);
     if (!body) return SendError(res, body.error());
     auto created = ctx.state.CreateGateway(*body);
     if (!created) return SendError(res, created.error());
-    SendJson(res, 201, ToJson(*created));
+    SendRecord(res, 201, *created);
   });
   // The single-gateway read also answers without a version date: the plugin's
   // LOA download looks the gateway up without one.
@@ -144,15 +151,15 @@ void RegisterGatewayRoutes(httplib::Server& server, RouteContext& ctx) {
     if (!Admit(ctx, req, res, /*version_required=*/false)) return;
     auto gateway = ctx.state.GetGateway(req.matches[1]);
     if (!gateway) return SendError(res, gateway.error());
-    SendJson(res, 200, ToJson(*gateway));
+    SendRecord(res, 200, *gateway);
   });
   server.Patch(R"(/v1/gateways/([^/]+))", [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
-    auto body = ParseGatewayUpdate(req.body);
+    auto body = ReadGatewayUpdate(req.body);
     if (!body) return SendError(res, body.error());
     auto updated = ctx.state.UpdateGateway(req.matches[1], *body);
     if (!updated) return SendError(res, updated.error());
-    SendJson(res, 200, ToJson(*updated));
+    SendRecord(res, 200, *updated);
   });
   server.Delete(R"(/v1/gateways/([^/]+))", [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
@@ -171,29 +178,31 @@ void RegisterConnectionRoutes(httplib::Server& server, RouteContext& ctx) {
     if (!paging) return;
     auto connections = ctx.state.ListConnections(req.matches[1]);
     if (!connections) return SendError(res, connections.error());
-    SendJson(res, 200, Envelope(ctx, req, "virtual_connections", Encode(*connections), *paging));
+    SendRecord(res, 200,
+               Envelope(ctx, req, *connections,
+                        &models::GetGatewaysGatewayIDVirtualConnectionsOKBody::VirtualConnections, *paging));
   });
   server.Post(list, [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
-    auto body = ParseConnectionCreate(req.body);
+    auto body = ReadConnectionCreate(req.body);
     if (!body) return SendError(res, body.error());
     auto created = ctx.state.CreateConnection(req.matches[1], *body);
     if (!created) return SendError(res, created.error());
-    SendJson(res, 201, ToJson(*created));
+    SendRecord(res, 201, *created);
   });
   server.Get(one, [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
     auto connection = ctx.state.GetConnection(req.matches[1], req.matches[2]);
     if (!connection) return SendError(res, connection.error());
-    SendJson(res, 200, ToJson(*connection));
+    SendRecord(res, 200, *connection);
   });
   server.Patch(one, [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
-    auto body = ParseConnectionUpdate(req.body);
+    auto body = ReadConnectionUpdate(req.body);
     if (!body) return SendError(res, body.error());
     auto updated = ctx.state.UpdateConnection(req.matches[1], req.matches[2], *body);
     if (!updated) return SendError(res, updated.error());
-    SendJson(res, 200, ToJson(*updated));
+    SendRecord(res, 200, *updated);
   });
   server.Delete(one, [&](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
@@ -219,7 +228,9 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
     if (!paging) return;
     const OfferingType* type = offering(req.matches[1], res);
     if (!type) return;
-    SendJson(res, 200, Envelope(ctx, req, "locations", Encode(type->locations), *paging));
+    SendRecord(res, 200,
+               Envelope(ctx, req, LocationRecords(type->locations),
+                        &models::GetOfferingTypesOfferingTypeLocationsOKBody::Locations, *paging));
   });
   server.Get(R"(/v1/offering_types/([^/]+)/speeds)", [&, offering](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
@@ -227,7 +238,8 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
     if (!paging) return;
     const OfferingType* type = offering(req.matches[1], res);
     if (!type) return;
-    SendJson(res, 200, Envelope(ctx, req, "speeds", Encode(type->speeds), *paging));
+    SendRecord(res, 200,
+               Envelope(ctx, req, type->speeds, &models::GetOfferingTypesOfferingTypeSpeedsOKBody::Speeds, *paging));
   });
   server.Get(R"(/v1/locations/([^/]+)/offering_types/([^/]+))", [&, offering](const Request& req, Response& res) {
     if (!Admit(ctx, req, res)) return;
@@ -236,8 +248,10 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
     const OfferingType* type = offering(req.matches[2], res);
     if (!type) return;
     for (const auto& location : type->locations) {
-      if (location.name == req.matches[1]) {
-        return SendJson(res, 200, Envelope(ctx, req, "cross_connect_routers", Encode(location.routers), *paging));
+      if (location.record.Name == req.matches[1]) {
+        return SendRecord(res, 200,
+                          Envelope(ctx, req, location.routers,
+                                   &models::GetLocationsNameOfferingTypesTypeOKBody::CrossConnectRouters, *paging));
       }
     }
     SendError(res, ServiceError{404, "location_not_found",

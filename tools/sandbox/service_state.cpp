@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/encoding.h"
+#include "sandbox/catalogue.h"
 #include "sandbox/pdf.h"
 
 namespace qn::tools::sandbox {
@@ -23,13 +24,16 @@ ServiceError Conflict(const std::string& what, const std::string& name) {
   return {409, "conflict", "A " + what + " named '" + name + "' already exists", "name", "field"};
 }
 
-bool SpeedOffered(const std::string& location_name, long long speed) {
-  const Location* location = FindLocation(location_name);
-  if (!location) return false;
-  for (const auto& s : FindOfferingType(location->offering_type)->speeds) {
-    if (s.link_speed == speed) return true;
+// A resource group id as the service returns it: 8-4-4-4-12 lower-case hex
+// digits (the create body may leave the hyphens out).
+std::string CanonicalUuid(const std::string& id) {
+  std::string digits;
+  for (char c : id) {
+    if (c != '-') digits += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  return false;
+  if (digits.size() != 32) return id;
+  return digits.substr(0, 8) + "-" + digits.substr(8, 4) + "-" + digits.substr(12, 4) + "-" + digits.substr(16, 4) +
+         "-" + digits.substr(20);
 }
 
 }  // namespace
@@ -37,14 +41,23 @@ bool SpeedOffered(const std::string& location_name, long long speed) {
 ServiceState::ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region)
     : state_file_(std::move(state_file)), tokens_(tokens), region_(std::move(region)) {}
 
-void ServiceState::Restore(const nlohmann::json& saved) {
+sdk::Status ServiceState::Restore(const nlohmann::json& saved) {
   std::lock_guard lock(mutex_);
   const nlohmann::json gateways = saved.value("gateways", nlohmann::json::array());
   const nlohmann::json connections = saved.value("connections", nlohmann::json::object());
-  for (const auto& g : gateways) gateways_.push_back(LoadGateway(g));
-  for (const auto& [gateway_id, list] : connections.items()) {
-    for (const auto& c : list) connections_[gateway_id].push_back(LoadVirtualConnection(c));
+  for (const auto& g : gateways) {
+    auto gateway = LoadGateway(g);
+    if (!gateway) return std::unexpected(gateway.error());
+    gateways_.push_back(std::move(*gateway));
   }
+  for (const auto& [gateway_id, list] : connections.items()) {
+    for (const auto& c : list) {
+      auto connection = LoadConnection(c);
+      if (!connection) return std::unexpected(connection.error());
+      connections_[gateway_id].push_back(std::move(*connection));
+    }
+  }
+  return {};
 }
 
 void ServiceState::Persist() {
@@ -61,7 +74,7 @@ void ServiceState::PersistLocked() {
   saved["connections"] = nlohmann::json::object();
   for (const auto& [gateway_id, list] : connections_) {
     auto& out = saved["connections"][gateway_id] = nlohmann::json::array();
-    for (const auto& c : list) out.push_back(nlohmann::json::parse(ToJson(c).dump()));
+    for (const auto& c : list) out.push_back(SaveConnection(c));
   }
   saved["tokens"] = tokens_->Save();
   if (auto written = WriteFileAtomically(state_file_, saved.dump(2)); !written) {
@@ -69,132 +82,140 @@ void ServiceState::PersistLocked() {
   }
 }
 
-Gateway* ServiceState::Find(const std::string& id) {
+GatewayEntry* ServiceState::Find(const std::string& id) {
   for (auto& g : gateways_) {
-    if (g.id == id) return &g;
+    if (g.record.ID == id) return &g;
   }
   return nullptr;
 }
 
-VirtualConnection* ServiceState::FindConnection(const std::string& gateway_id, const std::string& id) {
+models::Virtualconnection* ServiceState::FindConnection(const std::string& gateway_id, const std::string& id) {
   for (auto& c : connections_[gateway_id]) {
-    if (c.id == id) return &c;
+    if (c.ID == id) return &c;
   }
   return nullptr;
 }
 
-bool ServiceState::Advance(Gateway& g) {
-  if (g.operational_status == "create_pending") {
-    if (Lower(g.type) == "dedicated") {
-      g.operational_status = "loa_created";
+bool ServiceState::Advance(models::Gateway& g) {
+  if (g.OperationalStatus == "create_pending") {
+    if (Lower(g.Type) == "dedicated") {
+      g.OperationalStatus = "loa_created";
     } else {
-      g.operational_status = "provisioned";
-      g.link_status = g.bgp_status = "UP";
+      g.OperationalStatus = "provisioned";
+      g.LinkStatus = g.BgpStatus = "UP";
     }
     return true;
   }
-  if (g.operational_status == "loa_rejected") {  // a corrected LOA is issued
-    g.operational_status = "loa_created";
+  if (g.OperationalStatus == "loa_rejected") {  // a corrected LOA is issued
+    g.OperationalStatus = "loa_created";
     return true;
   }
   return false;
 }
 
-bool ServiceState::Advance(VirtualConnection& c) {
-  if (c.status != "pending") return false;
-  c.status = "attached";
+bool ServiceState::Advance(models::Virtualconnection& c) {
+  if (c.Status != "pending") return false;
+  c.Status = "attached";
   return true;
 }
 
-std::vector<Gateway> ServiceState::ListGateways() {
+std::vector<models::Gateway> ServiceState::ListGateways() {
   std::lock_guard lock(mutex_);
   bool changed = false;
-  for (auto& g : gateways_) changed |= Advance(g);
+  std::vector<models::Gateway> records;
+  for (auto& g : gateways_) {
+    changed |= Advance(g.record);
+    records.push_back(g.record);
+  }
   if (changed) PersistLocked();
-  return gateways_;
+  return records;
 }
 
-StateResult<Gateway> ServiceState::GetGateway(const std::string& id) {
+StateResult<models::Gateway> ServiceState::GetGateway(const std::string& id) {
   std::lock_guard lock(mutex_);
-  Gateway* g = Find(id);
+  GatewayEntry* g = Find(id);
   if (!g) return std::unexpected(GatewayNotFound(id));
-  if (Advance(*g)) PersistLocked();
-  return *g;
+  if (Advance(g->record)) PersistLocked();
+  return g->record;
 }
 
-StateResult<Gateway> ServiceState::CreateGateway(const GatewayCreate& body) {
+StateResult<models::Gateway> ServiceState::CreateGateway(const models::PostGatewaysBody& body) {
   std::lock_guard lock(mutex_);
   for (const auto& g : gateways_) {
-    if (g.name == body.name) return std::unexpected(Conflict("gateway", body.name));
+    if (g.record.Name == body.Name) return std::unexpected(Conflict("gateway", body.Name));
   }
-  const Location* location = FindLocation(body.location_name);
-  Gateway g;
-  g.id = RandomUuid();
-  g.bgp_asn = body.bgp_asn;
-  g.bgp_base_cidr = body.bgp_base_cidr.empty() ? "169.254.0.0/16" : body.bgp_base_cidr;
-  g.bgp_cer_cidr = body.bgp_cer_cidr.empty() ? "169.254.0.2/30" : body.bgp_cer_cidr;
-  g.bgp_zefra_asn = 64990;
-  g.bgp_zefra_cidr = body.bgp_zefra_cidr.empty() ? "169.254.0.1/30" : body.bgp_zefra_cidr;
-  g.bgp_status = "DOWN";
-  g.created_at = TimestampNow();
-  g.crn = "crn:v1:zefracloud:public:quillon:" + region_ + ":a/" + tokens_->account().guid + "::gateway:" + g.id;
-  g.cross_connect_router = body.cross_connect_router;
-  g.global = body.global;
-  g.link_status = "DOWN";
-  g.location_display_name = location ? location->display_name : "";
-  g.location_name = body.location_name;
-  g.metered = body.metered;
-  g.name = body.name;
-  g.operational_status = "create_pending";
-  g.resource_group_id = body.resource_group_id;
-  g.speed_mbps = body.speed_mbps;
-  g.type = body.type;
-  gateways_.push_back(g);
+  const Location* location = FindLocation(body.LocationName);
+  models::Gateway g;
+  g.ID = RandomUuid();
+  g.BgpAsn = body.BgpAsn;
+  g.BgpBaseCidr = body.BgpBaseCidr.empty() ? "169.254.0.0/16" : body.BgpBaseCidr;
+  g.BgpCerCidr = body.BgpCerCidr.empty() ? "169.254.0.2/30" : body.BgpCerCidr;
+  g.BgpZefraAsn = 64990;
+  g.BgpZefraCidr = body.BgpZefraCidr.empty() ? "169.254.0.1/30" : body.BgpZefraCidr;
+  g.BgpStatus = "DOWN";
+  g.CreatedAt = Now();
+  g.Crn = "crn:v1:zefracloud:public:quillon:" + region_ + ":a/" + tokens_->account().guid + "::gateway:" + g.ID;
+  g.CrossConnectRouter = body.CrossConnectRouter;
+  g.Global = body.Global;
+  g.LinkStatus = "DOWN";
+  g.LocationDisplayName = location ? location->record.DisplayName : "";
+  g.LocationName = body.LocationName;
+  g.Metered = body.Metered;
+  g.Name = body.Name;
+  g.OperationalStatus = "create_pending";
+  if (body.ResourceGroup && !body.ResourceGroup->ID.empty()) {
+    g.ResourceGroup = models::GatewayResourceGroup{.ID = CanonicalUuid(body.ResourceGroup->ID)};
+  }
+  g.SpeedMbps = body.SpeedMbps;
+  g.Type = body.Type;
+  gateways_.push_back({g, "", ""});
   PersistLocked();
   return g;
 }
 
-StateResult<Gateway> ServiceState::UpdateGateway(const std::string& id, const GatewayUpdate& body) {
+StateResult<models::Gateway> ServiceState::UpdateGateway(const std::string& id, const GatewayUpdate& update) {
   std::lock_guard lock(mutex_);
-  Gateway* g = Find(id);
-  if (!g) return std::unexpected(GatewayNotFound(id));
-  Advance(*g);
-  if (body.name && *body.name != g->name) {
+  GatewayEntry* entry = Find(id);
+  if (!entry) return std::unexpected(GatewayNotFound(id));
+  models::Gateway& g = entry->record;
+  const models::PatchGatewaysIDBody& body = update.body;
+  Advance(g);
+  if (!body.Name.empty() && body.Name != g.Name) {
     for (const auto& other : gateways_) {
-      if (other.name == *body.name) return std::unexpected(Conflict("gateway", *body.name));
+      if (other.record.Name == body.Name) return std::unexpected(Conflict("gateway", body.Name));
     }
   }
-  if (body.speed_mbps && *body.speed_mbps != 0 && !SpeedOffered(g->location_name, *body.speed_mbps)) {
+  if (body.SpeedMbps != 0 && !SpeedOffered(g.LocationName, body.SpeedMbps)) {
     return std::unexpected(ServiceError::Field(
-        "invalid_speed", "The speed " + std::to_string(*body.speed_mbps) + " Mbps is not offered at location " +
-                             g->location_name, "speed_mbps"));
+        "invalid_speed",
+        "The speed " + std::to_string(body.SpeedMbps) + " Mbps is not offered at location " + g.LocationName,
+        "speed_mbps"));
   }
-  if (body.operational_status) {
-    if (Lower(g->operational_status) != "loa_created") {
+  if (!body.OperationalStatus.empty()) {
+    if (Lower(g.OperationalStatus) != "loa_created") {
       return std::unexpected(ServiceError::Field(
           "invalid_state", "The LOA can only be accepted or rejected while the gateway is in the state loa_created",
           "operational_status"));
     }
-    if (*body.operational_status == "loa_rejected" && body.loa_reject_reason.value_or("").empty()) {
+    if (body.OperationalStatus == "loa_rejected" && body.LoaRejectReason.empty()) {
       return std::unexpected(ServiceError::Field(
           "missing_field", "A loa_reject_reason is required to reject the LOA", "loa_reject_reason"));
     }
   }
-  if (body.name) g->name = *body.name;
-  if (body.global) g->global = *body.global;
-  if (body.speed_mbps && *body.speed_mbps != 0) g->speed_mbps = *body.speed_mbps;
-  if (body.loa_reject_reason) g->loa_reject_reason = *body.loa_reject_reason;
-  if (body.operational_status) {
-    g->operational_status =
-        *body.operational_status == "loa_accepted" ? "awaiting_completion_notice" : "loa_rejected";
+  if (!body.Name.empty()) g.Name = body.Name;
+  if (update.global_given) g.Global = body.Global;
+  if (body.SpeedMbps != 0) g.SpeedMbps = body.SpeedMbps;
+  if (!body.LoaRejectReason.empty()) entry->loa_reject_reason = body.LoaRejectReason;
+  if (!body.OperationalStatus.empty()) {
+    g.OperationalStatus = body.OperationalStatus == "loa_accepted" ? "awaiting_completion_notice" : "loa_rejected";
   }
   PersistLocked();
-  return *g;
+  return g;
 }
 
 StateResult<void> ServiceState::DeleteGateway(const std::string& id) {
   std::lock_guard lock(mutex_);
-  auto it = std::find_if(gateways_.begin(), gateways_.end(), [&](const Gateway& g) { return g.id == id; });
+  auto it = std::find_if(gateways_.begin(), gateways_.end(), [&](const GatewayEntry& g) { return g.record.ID == id; });
   if (it == gateways_.end()) return std::unexpected(GatewayNotFound(id));
   gateways_.erase(it);
   connections_.erase(id);
@@ -202,54 +223,62 @@ StateResult<void> ServiceState::DeleteGateway(const std::string& id) {
   return {};
 }
 
-StateResult<std::vector<VirtualConnection>> ServiceState::ListConnections(const std::string& gateway_id) {
+StateResult<std::vector<models::Virtualconnection>> ServiceState::ListConnections(const std::string& gateway_id) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
   auto it = connections_.find(gateway_id);
-  if (it == connections_.end()) return std::vector<VirtualConnection>{};
+  if (it == connections_.end()) return std::vector<models::Virtualconnection>{};
   bool changed = false;
   for (auto& c : it->second) changed |= Advance(c);
   if (changed) PersistLocked();
   return it->second;
 }
 
-StateResult<VirtualConnection> ServiceState::GetConnection(const std::string& gateway_id, const std::string& id) {
+StateResult<models::Virtualconnection> ServiceState::GetConnection(const std::string& gateway_id,
+                                                                  const std::string& id) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
-  VirtualConnection* c = FindConnection(gateway_id, id);
+  models::Virtualconnection* c = FindConnection(gateway_id, id);
   if (!c) return std::unexpected(ServiceError::NotFound("Virtual connection", id, "id"));
   if (Advance(*c)) PersistLocked();
   return *c;
 }
 
-StateResult<VirtualConnection> ServiceState::CreateConnection(const std::string& gateway_id,
-                                                              const ConnectionCreate& body) {
+StateResult<models::Virtualconnection> ServiceState::CreateConnection(
+    const std::string& gateway_id, const models::PostGatewaysGatewayIDVirtualConnectionsBody& body) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
   auto& list = connections_[gateway_id];
   for (const auto& c : list) {
-    if (c.name == body.name) return std::unexpected(Conflict("virtual connection", body.name));
+    if (c.Name == body.Name) return std::unexpected(Conflict("virtual connection", body.Name));
   }
-  VirtualConnection c{TimestampNow(), RandomUuid(), body.name, tokens_->account().guid, body.network_id,
-                      "pending", body.type};
+  models::Virtualconnection c;
+  c.CreatedAt = Now();
+  c.ID = RandomUuid();
+  c.Name = body.Name;
+  c.NetworkAccount = tokens_->account().guid;
+  c.NetworkID = body.NetworkID;
+  c.Status = "pending";
+  c.Type = body.Type;
   list.push_back(c);
   PersistLocked();
   return c;
 }
 
-StateResult<VirtualConnection> ServiceState::UpdateConnection(const std::string& gateway_id, const std::string& id,
-                                                              const ConnectionUpdate& body) {
+StateResult<models::Virtualconnection> ServiceState::UpdateConnection(
+    const std::string& gateway_id, const std::string& id,
+    const models::PatchGatewaysGatewayIDVirtualConnectionsIDBody& body) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
-  VirtualConnection* c = FindConnection(gateway_id, id);
+  models::Virtualconnection* c = FindConnection(gateway_id, id);
   if (!c) return std::unexpected(ServiceError::NotFound("Virtual connection", id, "id"));
-  if (body.name && *body.name != c->name) {
+  if (!body.Name.empty() && body.Name != c->Name) {
     for (const auto& other : connections_[gateway_id]) {
-      if (other.name == *body.name) return std::unexpected(Conflict("virtual connection", *body.name));
+      if (other.Name == body.Name) return std::unexpected(Conflict("virtual connection", body.Name));
     }
   }
-  if (body.name) c->name = *body.name;
-  if (body.status) c->status = *body.status;
+  if (!body.Name.empty()) c->Name = body.Name;
+  if (!body.Status.empty()) c->Status = body.Status;
   PersistLocked();
   return *c;
 }
@@ -258,7 +287,7 @@ StateResult<void> ServiceState::DeleteConnection(const std::string& gateway_id, 
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
   auto& list = connections_[gateway_id];
-  auto it = std::find_if(list.begin(), list.end(), [&](const VirtualConnection& c) { return c.id == id; });
+  auto it = std::find_if(list.begin(), list.end(), [&](const models::Virtualconnection& c) { return c.ID == id; });
   if (it == list.end()) return std::unexpected(ServiceError::NotFound("Virtual connection", id, "id"));
   list.erase(it);
   PersistLocked();
@@ -267,27 +296,29 @@ StateResult<void> ServiceState::DeleteConnection(const std::string& gateway_id, 
 
 StateResult<std::string> ServiceState::Loa(const std::string& gateway_id) {
   std::lock_guard lock(mutex_);
-  Gateway* g = Find(gateway_id);
-  if (!g) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
-  if (Lower(g->type) != "dedicated" || g->operational_status == "create_pending") {
-    return std::unexpected(ServiceError{404, "loa_not_found", "No LOA has been issued for gateway " + g->id,
+  GatewayEntry* entry = Find(gateway_id);
+  if (!entry) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
+  const models::Gateway& g = entry->record;
+  if (Lower(g.Type) != "dedicated" || g.OperationalStatus == "create_pending") {
+    return std::unexpected(ServiceError{404, "loa_not_found", "No LOA has been issued for gateway " + g.ID,
                                         "gateway_id", "parameter"});
   }
   return MakePdf("Letter of Authorisation and Connecting Facility Assignment",
-                 {"Gateway: " + g->name + " (" + g->id + ")", "Location: " + g->location_display_name + " (" +
-                      g->location_name + ")",
-                  "Cross-connect router: " + g->cross_connect_router,
-                  "Speed: " + std::to_string(g->speed_mbps) + " Mbps", "Issued: " + g->created_at,
+                 {"Gateway: " + g.Name + " (" + g.ID + ")",
+                  "Location: " + g.LocationDisplayName + " (" + g.LocationName + ")",
+                  "Cross-connect router: " + g.CrossConnectRouter, "Speed: " + std::to_string(g.SpeedMbps) + " Mbps",
+                  "Issued: " + g.CreatedAt.String(),
                   "Present this letter to the building's colocation provider to order the cross-connect."});
 }
 
 StateResult<std::string> ServiceState::CompletionNotice(const std::string& gateway_id) {
   std::lock_guard lock(mutex_);
-  Gateway* g = Find(gateway_id);
+  GatewayEntry* g = Find(gateway_id);
   if (!g) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
   if (g->completion_notice.empty()) {
     return std::unexpected(ServiceError{404, "completion_notice_not_found",
-                                        "No completion notice has been uploaded for gateway " + g->id, "gateway_id",
+                                        "No completion notice has been uploaded for gateway " + g->record.ID,
+                                        "gateway_id",
                                         "parameter"});
   }
   return g->completion_notice;
@@ -295,18 +326,18 @@ StateResult<std::string> ServiceState::CompletionNotice(const std::string& gatew
 
 StateResult<void> ServiceState::UploadCompletionNotice(const std::string& gateway_id, const std::string& document) {
   std::lock_guard lock(mutex_);
-  Gateway* g = Find(gateway_id);
+  GatewayEntry* g = Find(gateway_id);
   if (!g) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
-  if (Lower(g->operational_status) != "awaiting_completion_notice") {
+  if (Lower(g->record.OperationalStatus) != "awaiting_completion_notice") {
     return std::unexpected(ServiceError{400, "invalid_state",
                                         "A completion notice can only be uploaded while the gateway is in the state "
                                         "awaiting_completion_notice",
                                         "gateway_id", "parameter"});
   }
   g->completion_notice = document;
-  g->completion_notice_reject_reason.clear();
-  g->operational_status = "provisioned";
-  g->link_status = g->bgp_status = "UP";
+  g->record.CompletionNoticeRejectReason.clear();
+  g->record.OperationalStatus = "provisioned";
+  g->record.LinkStatus = g->record.BgpStatus = "UP";
   PersistLocked();
   return {};
 }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sandbox/request_bodies.h"
 #include "sandbox/resources.h"
 #include "sandbox/token_issuer.h"
 
@@ -24,23 +25,26 @@ class ServiceState {
   // `region` goes into the resources' cloud resource names.
   ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region);
 
-  // Restores gateways and connections from a saved state (the file's content).
-  void Restore(const nlohmann::json& saved);
+  // Restores gateways and connections from a saved state (the file's
+  // content); fails on a record the models do not decode.
+  sdk::Status Restore(const nlohmann::json& saved);
   // Writes the state file now (no-op without one). Failures are printed to
   // standard error and otherwise ignored: the sandbox keeps serving.
   void Persist();
 
-  std::vector<Gateway> ListGateways();
-  StateResult<Gateway> GetGateway(const std::string& id);
-  StateResult<Gateway> CreateGateway(const GatewayCreate& body);
-  StateResult<Gateway> UpdateGateway(const std::string& id, const GatewayUpdate& body);
+  std::vector<models::Gateway> ListGateways();
+  StateResult<models::Gateway> GetGateway(const std::string& id);
+  StateResult<models::Gateway> CreateGateway(const models::PostGatewaysBody& body);
+  StateResult<models::Gateway> UpdateGateway(const std::string& id, const GatewayUpdate& update);
   StateResult<void> DeleteGateway(const std::string& id);
 
-  StateResult<std::vector<VirtualConnection>> ListConnections(const std::string& gateway_id);
-  StateResult<VirtualConnection> GetConnection(const std::string& gateway_id, const std::string& id);
-  StateResult<VirtualConnection> CreateConnection(const std::string& gateway_id, const ConnectionCreate& body);
-  StateResult<VirtualConnection> UpdateConnection(const std::string& gateway_id, const std::string& id,
-                                                  const ConnectionUpdate& body);
+  StateResult<std::vector<models::Virtualconnection>> ListConnections(const std::string& gateway_id);
+  StateResult<models::Virtualconnection> GetConnection(const std::string& gateway_id, const std::string& id);
+  StateResult<models::Virtualconnection> CreateConnection(
+      const std::string& gateway_id, const models::PostGatewaysGatewayIDVirtualConnectionsBody& body);
+  StateResult<models::Virtualconnection> UpdateConnection(
+      const std::string& gateway_id, const std::string& id,
+      const models::PatchGatewaysGatewayIDVirtualConnectionsIDBody& body);
   StateResult<void> DeleteConnection(const std::string& gateway_id, const std::string& id);
 
   StateResult<std::string> Loa(const std::string& gateway_id);
@@ -48,19 +52,19 @@ class ServiceState {
   StateResult<void> UploadCompletionNotice(const std::string& gateway_id, const std::string& document);
 
  private:
-  Gateway* Find(const std::string& id);
-  VirtualConnection* FindConnection(const std::string& gateway_id, const std::string& id);
+  GatewayEntry* Find(const std::string& id);
+  models::Virtualconnection* FindConnection(const std::string& gateway_id, const std::string& id);
   // A read moves pending work on by one step, as the provisioning back end would.
-  bool Advance(Gateway& gateway);
-  bool Advance(VirtualConnection& connection);
+  bool Advance(models::Gateway& gateway);
+  bool Advance(models::Virtualconnection& connection);
   void PersistLocked();
 
   std::string state_file_;
   const TokenIssuer* tokens_;
   std::string region_;
   std::mutex mutex_;
-  std::vector<Gateway> gateways_;
-  std::map<std::string, std::vector<VirtualConnection>> connections_;  // by gateway id
+  std::vector<GatewayEntry> gateways_;
+  std::map<std::string, std::vector<models::Virtualconnection>> connections_;  // by gateway id
 };
 
 }  // namespace qn::tools::sandbox
