@@ -27,8 +27,7 @@ std::string TraceSetting(const sdk::plugin::PluginContext& context) {
 }
 
 void InitTrace(const sdk::plugin::PluginContext& context) {
-  [[maybe_unused]] std::string setting = TraceSetting(context);
-  // sdk::trace::SetLogger(sdk::trace::NewLogger(setting)) once the trace printers exist.
+  sdk::trace::SetLogger(sdk::trace::NewLogger(TraceSetting(context)));
 }
 
 std::string ReplacePlaceholder(std::string text, const std::string& cli_name) {

@@ -41,6 +41,16 @@ class QnCli : public ::testing::Test {
     return RunProcess(BinPath("qn-cli"), args, options);
   }
   bool HomeIsEmpty() const { return std::filesystem::is_empty(home_.path()); }
+  // A run reads the host's configuration, and reading creates the host's
+  // default files when the host has never written them; nothing else.
+  bool HomeHoldsOnlyTheHostConfiguration() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
+      if (entry.is_directory()) continue;
+      std::string name = std::filesystem::relative(entry.path(), home_.path()).string();
+      if (name != ".tesmor/config.json" && name != ".tesmor/.cf/config.json") return false;
+    }
+    return true;
+  }
 
   TempDir home_;
 };
@@ -98,7 +108,7 @@ TEST_F(QnCli, OverviewWithoutArgumentsAndWithoutLogin) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kOverview);
   EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(HomeIsEmpty());
+  EXPECT_TRUE(HomeHoldsOnlyTheHostConfiguration());
 }
 
 TEST_F(QnCli, PlaceholderBecomesNothingWithoutACliName) {
@@ -178,7 +188,7 @@ TEST_F(QnCli, FlagErrorsOfTheDeleteCommand) {
     EXPECT_EQ(result.out, "Incorrect Usage: " + c.message + "\n\n" + help + "FAILED\n");
     EXPECT_EQ(result.err, "");
   }
-  EXPECT_TRUE(HomeIsEmpty());
+  EXPECT_TRUE(HomeHoldsOnlyTheHostConfiguration());
 }
 
 }  // namespace

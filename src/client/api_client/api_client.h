@@ -57,8 +57,13 @@ class APIClient {
   BeforeHandler Before;                // called after the token is set; none for the plugin's clients
 
  private:
+  sdk::Result<sdk::http::Response> send(const std::string& method, const std::string& path,
+                                        const RequestBuilder& params, ResponseReader* reader);
+  sdk::Status setToken(const std::string& token, sdk::rest::Request& request) const;
   sdk::Result<sdk::http::Request> makeRequest(sdk::rest::Request& request) const;
-  sdk::Result<sdk::http::Response> exchange(sdk::rest::Request& request);
+  // Sends a built request; a failed exchange or a body that broke off comes
+  // back as the error the user should read.
+  sdk::Result<sdk::http::Response> exchange(const sdk::http::Request& request);
   sdk::http::Transport& transport();
 
   sdk::plugin::PluginContext& context_;

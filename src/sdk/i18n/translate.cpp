@@ -1,6 +1,18 @@
 #include "sdk/i18n/translate.h"
 
 namespace qn::sdk::i18n {
+namespace {
+
+std::string& Locale() {
+  static std::string locale;
+  return locale;
+}
+
+}  // namespace
+
+void BindLocale(std::string_view locale) { Locale() = std::string(locale); }
+
+std::string BoundLocale() { return Locale(); }
 
 std::string FillTemplate(std::string_view text, const TemplateData& data) {
   if (text.find("{{") == std::string_view::npos) return std::string(text);

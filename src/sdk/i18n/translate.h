@@ -19,4 +19,10 @@ std::string FillTemplate(std::string_view text, const TemplateData& data);
 // The SDK's translation function.
 std::string T(std::string_view id, const TemplateData& data = {});
 
+// Binds T to a locale ("en_US", "fr_FR"; empty: English). Only English
+// texts exist so far, so every locale answers in English. Called once at
+// start-up, before any text is translated.
+void BindLocale(std::string_view locale);
+std::string BoundLocale();
+
 }  // namespace qn::sdk::i18n

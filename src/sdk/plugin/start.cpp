@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
-#include "sdk/plugin/empty_plugin_context.h"
+#include "sdk/config/core_config.h"
+#include "sdk/config/paths.h"
+#include "sdk/i18n/translate.h"
+#include "sdk/plugin/plugin_context_impl.h"
 #include "sdk/terminal/color.h"
 
 namespace qn::sdk::plugin {
@@ -24,10 +27,9 @@ int SendMetadata(Plugin& plugin) {
 
 }  // namespace
 
-// Until the context over the host's configuration is built, a run sees a
-// host that has no session.
-std::unique_ptr<PluginContext> InitPluginContext(const std::string&) {
-  return std::make_unique<EmptyPluginContext>();
+std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
+  std::unique_ptr<config::ReadWriter> repository = config::NewCoreConfig(StopOnConfigurationError);
+  return std::make_unique<CorePluginContext>(std::move(repository), config::PluginDir(plugin_name));
 }
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
@@ -36,8 +38,7 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const Co
   if (args.size() == 1 && args[0] == "SendMetadata") return SendMetadata(plugin);
 
   std::unique_ptr<PluginContext> context = make_context(plugin.GetMetadata().Name);
-  // The SDK's translation function follows context->Locale() once the
-  // message catalogues exist; until then the SDK speaks English.
+  i18n::BindLocale(context->Locale());
   return plugin.Run(*context, args);
 }
 
