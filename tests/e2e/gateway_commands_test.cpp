@@ -231,8 +231,8 @@ TEST_F(GatewayCommands, ARefusedConnectionGivesTheProxyHint) {
 }
 
 TEST_F(GatewayCommands, CreateSendsTheFlagsAsGiven) {
-  auto run = fixture_.Qn({"gateway-create", "gw-a", "--bgp-asn", "0x10", "--cross-connect-router", "R1",
-                          "--location-name", "dal03", "--speed-mbps", "010", "--type", "DEDICATED", "--global",
+  auto run = fixture_.Qn({"gateway-create", "gw-a", "--bgp-asn", "0x10", "--cross-connect-router", "xcr01.dal03",
+                          "--location-name", "dal03", "--speed-mbps", "01750", "--type", "DEDICATED", "--global",
                           "--metered", "--bgp-base-cidr", "10.0.0.0/16", "--bgp-zefra-cidr", "10.0.0.1/30",
                           "--bgp-cer-cidr", "10.0.0.2/30", "--resource-group-id",
                           "0123456789abcdef0123456789abcdef", "--carrier-name", "Carrier & Co", "--customer-name",
@@ -241,7 +241,7 @@ TEST_F(GatewayCommands, CreateSendsTheFlagsAsGiven) {
   EXPECT_TRUE(run.out.starts_with(Progress("Creating Gateway") + std::string(37, ' ') + "\nGatewayID   ")) << run.out;
   EXPECT_TRUE(std::regex_search(run.out, std::regex("\nBGP ASN +16   \nBGP BASE CIDR +10\\.0\\.0\\.0/16   \n")))
       << run.out;
-  auto bare = fixture_.Qn({"gwc", "gw-b", "--bgp-asn", "64512", "--cross-connect-router", "R1", "--location-name",
+  auto bare = fixture_.Qn({"gwc", "gw-b", "--bgp-asn", "64512", "--cross-connect-router", "xcr01.dal03", "--location-name",
                            "dal03", "--speed-mbps", "1000", "--type", "DEDICATED", "--output", "json"});
   EXPECT_EQ(bare.status, 0) << bare.out << bare.err;
   EXPECT_EQ(json::parse(bare.out)["name"], "gw-b");
@@ -251,11 +251,11 @@ TEST_F(GatewayCommands, CreateSendsTheFlagsAsGiven) {
   EXPECT_EQ(requests[0].method + " " + requests[0].path, "POST /v1/gateways");
   EXPECT_EQ(requests[0].body,
             R"({"bgp_asn":16,"bgp_base_cidr":"10.0.0.0/16","bgp_cer_cidr":"10.0.0.2/30",)"
-            R"("bgp_zefra_cidr":"10.0.0.1/30","carrier_name":"Carrier \u0026 Co","cross_connect_router":"R1",)"
+            R"("bgp_zefra_cidr":"10.0.0.1/30","carrier_name":"Carrier \u0026 Co","cross_connect_router":"xcr01.dal03",)"
             R"("customer_name":"Customer","global":true,"location_name":"dal03","metered":true,"name":"gw-a",)"
-            R"("resource_group":{"id":"0123456789abcdef0123456789abcdef"},"speed_mbps":8,"type":"DEDICATED"})");
+            R"("resource_group":{"id":"0123456789abcdef0123456789abcdef"},"speed_mbps":1000,"type":"DEDICATED"})");
   EXPECT_EQ(requests[1].body,
-            R"({"bgp_asn":64512,"cross_connect_router":"R1","global":false,"location_name":"dal03",)"
+            R"({"bgp_asn":64512,"cross_connect_router":"xcr01.dal03","global":false,"location_name":"dal03",)"
             R"("metered":false,"name":"gw-b","resource_group":{},"speed_mbps":1000,"type":"DEDICATED"})");
 }
 
