@@ -87,7 +87,9 @@ class ScriptedServer {
   explicit ScriptedServer(std::unique_ptr<TestServer> server) : server_(std::move(server)) {
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex_);
-      seen_.push_back({request.get_header_value("Authorization"), request.body});
+      std::string body = request.body;  // a multipart body arrives parsed into its parts
+      for (const auto& [name, part] : request.files) body += name + "=" + part.content + ";";
+      seen_.push_back({request.get_header_value("Authorization"), body});
       int status = statuses_.empty() ? 200 : statuses_.front();
       if (statuses_.size() > 1) statuses_.erase(statuses_.begin());
       response.status = status;
@@ -353,7 +355,7 @@ TEST_F(APIClientTest, RejectedCertificates) {
 TEST_F(APIClientTest, CustomAuthoritiesFromTheEnvironment) {
   ScriptedServer server(TestServer::Https(pki_.Trusted()));
   {
-    ScopedEnv none{{"SSL_CERT_FILE", dir_ / "missing.pem"}};
+    ScopedEnv none{{"SSL_CERT_FILE", std::nullopt}};  // the system's authorities only
     auto response = APIClient(context_, server.url() + "/v1").GET("/x", Params{}, nullptr);
     ASSERT_FALSE(response);
     EXPECT_TRUE(response.error().Is<InvalidSSLCert>()) << response.error().Text();
@@ -362,7 +364,7 @@ TEST_F(APIClientTest, CustomAuthoritiesFromTheEnvironment) {
   std::filesystem::create_directories(dir_ / "certs");
   std::filesystem::copy_file(pki_.ca_file(), dir_ / "certs/ca.pem");
   ASSERT_EQ(std::system(("c_rehash " + (dir_ / "certs") + " >/dev/null 2>&1").c_str()), 0);
-  ScopedEnv folder{{"SSL_CERT_FILE", dir_ / "missing.pem"}, {"SSL_CERT_DIR", dir_ / "certs"}};
+  ScopedEnv folder{{"SSL_CERT_FILE", std::nullopt}, {"SSL_CERT_DIR", dir_ / "certs"}};
   auto response = APIClient(context_, server.url() + "/v1").GET("/x", Params{}, nullptr);
   ASSERT_TRUE(response) << response.error().Text();
 }

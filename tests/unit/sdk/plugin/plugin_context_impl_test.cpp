@@ -1,6 +1,6 @@
 #include "sdk/plugin/plugin_context_impl.h"
 
-#include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -95,6 +95,7 @@ class ContextOverFiles : public ::testing::Test {
     WriteFile(main_path_, main.dump(2));
     json side = cf;
     side["ConfigVersion"] = 3;
+    std::filesystem::create_directories(dir_ / ".cf");
     WriteFile(cf_path_, side.dump(2));
   }
   CorePluginContext& Open() {
@@ -158,6 +159,7 @@ TEST_F(ContextOverFiles, APIEndpointFollowsTheVersionOfTheSDKThatWroteTheFile) {
   }
   Write({{"SDKVersion", "0.3.0"}});
   EXPECT_FALSE(Open().HasAPIEndpoint());
+  EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ContextOverFiles, SettingsStoreLivesInThePluginFolder) {
