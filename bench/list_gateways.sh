@@ -48,18 +48,19 @@ echo bench | "$BIN/zefracloud" login --sandbox "$WORK/sandbox" -u developer@exam
 "$BIN/zefracloud" plugin install "$BIN/qn-cli" >/dev/null
 TOKEN="$(sed -n 's/^ *"IAMToken": *"\([^"]*\)".*/\1/p' "$WORK/config/config.json")"
 
-# Seeds the gateways with one curl process (one request per gateway).
+# Seeds the gateways with one curl process (one request per gateway; "next"
+# resets the options, so every request names its own).
 i=1
 while [ "$i" -le "$GATEWAYS" ]; do
   [ "$i" -gt 1 ] && echo "next"
-  printf 'url = "%s/v1/gateways?version=2019-12-18"\n' "$URL"
+  printf 'url = "%s/v1/gateways?version=2019-12-18"\ncacert = "%s"\nsilent\nshow-error\nfail\n' "$URL" "$CA"
   printf 'header = "Authorization: %s"\nheader = "Content-Type: application/json"\n' "$TOKEN"
   printf 'data = "{\\"name\\":\\"bench-%04d\\",\\"bgp_asn\\":%d,\\"cross_connect_router\\":\\"xcr01.dal03\\",' "$i" $((64000 + i))
   printf '\\"location_name\\":\\"dal03\\",\\"speed_mbps\\":1000,\\"type\\":\\"DEDICATED\\"}"\n'
   printf 'output = "/dev/null"\n'
   i=$((i + 1))
 done >"$WORK/seed.curlrc"
-curl -sS --fail --cacert "$CA" -K "$WORK/seed.curlrc"
+curl -K "$WORK/seed.curlrc"
 
 # The same pages qn-cli asks for: limit=0 (the service's page size), the start tokens of the next links.
 PAGES=""
@@ -73,13 +74,15 @@ while [ "$start" -lt "$GATEWAYS" ]; do
   start=$((start + PAGE))
 done
 
+# qn-cli runs as the host starts it, against the sandbox.
+export ZEFRACLOUD_QN_API_ENDPOINT="${URL#https://}" SSL_CERT_FILE="$CA" ZEFRACLOUD_CLI=zefracloud
+
 # Both must see all gateways before they are timed.
 listed="$("$BIN/qn-cli" gateways --output json | grep -c '"name": "bench-')"
 [ "$listed" -eq "$GATEWAYS" ] || { echo "bench: qn-cli listed $listed gateways, not $GATEWAYS" >&2; exit 1; }
 fetched="$(curl -sS --fail --cacert "$CA" -H "Authorization: $TOKEN" $PAGES | grep -o '"name":"bench-' | wc -l)"
 [ "$fetched" -eq "$GATEWAYS" ] || { echo "bench: curl fetched $fetched gateways, not $GATEWAYS" >&2; exit 1; }
 
-export ZEFRACLOUD_QN_API_ENDPOINT="${URL#https://}" SSL_CERT_FILE="$CA" ZEFRACLOUD_CLI=zefracloud
 hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$WORK/result.json" \
   -n curl "curl -sS --fail --cacert $CA -H 'Authorization: $TOKEN' $PAGES" \
   -n qn-cli "$BIN/qn-cli gateways --output json" >/dev/null
