@@ -24,13 +24,17 @@ std::optional<FaultRule> ParseFaultRule(const nlohmann::json& value, std::string
     rule.content_type = value.value("content_type", rule.content_type);
     rule.delay = std::chrono::milliseconds(value.value("delay_ms", 0));
     rule.drop = value.value("drop", false);
+    rule.skip = value.value("skip", 0);
+    rule.expire_tokens = value.value("expire_tokens", false);
   } catch (const nlohmann::json::exception& e) {
     return fail(std::string("invalid fault: ") + e.what());
   }
   if (rule.path.empty() || rule.path[0] != '/') return fail("a fault's path must begin with /");
   if (rule.count == 0) return fail("a fault's count must not be 0");
   if (rule.status != 0 && (rule.status < 100 || rule.status > 599)) return fail("a fault's status must be 100 to 599");
-  if (rule.status == 0 && rule.delay.count() == 0 && !rule.drop) return fail("a fault needs a status, a delay or drop");
+  if (rule.skip < 0) return fail("a fault's skip must not be negative");
+  if (rule.status == 0 && rule.delay.count() == 0 && !rule.drop && !rule.expire_tokens)
+    return fail("a fault needs a status, a delay, drop or expire_tokens");
   return rule;
 }
 
@@ -48,6 +52,10 @@ std::optional<FaultRule> FaultInjector::Take(const std::string& method, const st
   std::lock_guard lock(mutex_);
   for (auto it = rules_.begin(); it != rules_.end(); ++it) {
     if (!it->Matches(method, path)) continue;
+    if (it->skip > 0) {
+      --it->skip;
+      return std::nullopt;
+    }
     FaultRule rule = *it;
     if (it->count > 0 && --it->count == 0) rules_.erase(it);
     return rule;

@@ -21,13 +21,16 @@ struct FaultRule {
   std::string content_type = "application/json";
   std::chrono::milliseconds delay{0};
   bool drop = false;  // close the connection without a complete reply
+  int skip = 0;       // matching requests let through untouched before the rule applies
+  bool expire_tokens = false;  // expire every access token, then let the request go on
+
 
   bool Matches(const std::string& request_method, const std::string& request_path) const;
 };
 
 // Reads a rule from its JSON form:
 // {"path": "/v1/gateways", "method": "GET", "count": 2, "status": 500, "body": "...",
-//  "content_type": "...", "delay_ms": 100, "drop": false}
+//  "content_type": "...", "delay_ms": 100, "drop": false, "skip": 1, "expire_tokens": false}
 std::optional<FaultRule> ParseFaultRule(const nlohmann::json& value, std::string* error);
 
 class FaultInjector {

@@ -13,9 +13,10 @@ namespace qn::tools::sandbox {
 namespace {
 
 // Answers a request with an injected fault; false when the request goes on.
-bool ApplyFault(FaultInjector& faults, const httplib::Request& req, httplib::Response& res) {
+bool ApplyFault(FaultInjector& faults, TokenIssuer& tokens, const httplib::Request& req, httplib::Response& res) {
   auto rule = faults.Take(req.method, req.path);
   if (!rule) return false;
+  if (rule->expire_tokens) tokens.ExpireAll();
   if (rule->delay.count() > 0) std::this_thread::sleep_for(rule->delay);
   if (rule->drop) {
     // The status line goes out, then the connection closes mid-body.
@@ -114,8 +115,17 @@ sdk::Status Sandbox::Prepare() {
 
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (req.path.starts_with("/_sandbox/")) return httplib::Server::HandlerResponse::Unhandled;
-    return ApplyFault(faults_, req, res) ? httplib::Server::HandlerResponse::Handled
-                                         : httplib::Server::HandlerResponse::Unhandled;
+    return ApplyFault(faults_, *tokens_, req, res) ? httplib::Server::HandlerResponse::Handled
+                                                   : httplib::Server::HandlerResponse::Unhandled;
+  });
+  // Runs once the request was answered and before the reply goes out, so a
+  // client that has its reply finds the request recorded.
+  server_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    if (!req.path.starts_with("/v1/")) return;
+    RecordedRequest recorded{req.method, req.path, {}, req.body};
+    for (const auto& [name, value] : req.params) recorded.query.emplace(name, value);
+    std::lock_guard lock(requests_mutex_);
+    requests_.push_back(std::move(recorded));
   });
   server_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (res.status == 404 && res.body.empty()) {
@@ -138,6 +148,16 @@ sdk::Status Sandbox::Prepare() {
 }
 
 Sandbox::~Sandbox() { Stop(); }
+
+std::vector<RecordedRequest> Sandbox::requests() const {
+  std::lock_guard lock(requests_mutex_);
+  return requests_;
+}
+
+void Sandbox::ClearRequests() {
+  std::lock_guard lock(requests_mutex_);
+  requests_.clear();
+}
 
 void Sandbox::Stop() {
   if (server_) server_->stop();

@@ -3,9 +3,12 @@
 // token endpoints, and a small control API for tests under /_sandbox.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -30,6 +33,14 @@ struct RouteContext {
 void RegisterServiceRoutes(httplib::Server& server, RouteContext& context);
 void RegisterIdentityRoutes(httplib::Server& server, RouteContext& context);
 
+// One request to the service's operations, as the sandbox received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::multimap<std::string, std::string> query;
+  std::string body;
+};
+
 class Sandbox {
  public:
   // Prepares the state folder and certificates, binds the port and starts
@@ -46,6 +57,9 @@ class Sandbox {
   const std::string& state_dir() const { return options_.state_dir; }
 
   FaultInjector& faults() { return faults_; }
+  // The requests to /v1 received so far, in order (tests check what was sent).
+  std::vector<RecordedRequest> requests() const;
+  void ClearRequests();
   TokenIssuer& tokens() { return *tokens_; }
   ServiceState& state() { return *state_; }
 
@@ -60,6 +74,8 @@ class Sandbox {
   std::string ca_file_;
   int port_ = 0;
   FaultInjector faults_;
+  mutable std::mutex requests_mutex_;
+  std::vector<RecordedRequest> requests_;
   std::unique_ptr<TokenIssuer> tokens_;
   std::unique_ptr<ServiceState> state_;
   std::unique_ptr<httplib::Server> server_;

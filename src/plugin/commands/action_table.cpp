@@ -1,5 +1,6 @@
 #include "plugin/commands/action_table.h"
 
+#include "plugin/commands/gateways/gateway.h"
 #include "plugin/commands/help_command.h"
 #include "plugin/errors/fail_with_error.h"
 #include "plugin/i18n/translate.h"
@@ -7,7 +8,7 @@
 namespace qn::plugin::commands {
 namespace {
 
-[[maybe_unused]] void Append(ActionMap& into, ActionMap family) {
+void Append(ActionMap& into, ActionMap family) {
   for (auto& [name, action] : family) into.insert_or_assign(name, std::move(action));
 }
 
@@ -20,7 +21,7 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   };
   // Each command family joins with one line, in this order: virtual
   // connections, LOA, gateways, completion notices, offering speeds, locations.
-  //   Append(actions, GetGatewayMap(context, ui));
+  Append(actions, gateways::GetGatewayMap(context, ui));
   return actions;
 }
 

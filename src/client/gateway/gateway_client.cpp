@@ -1,0 +1,36 @@
+#include "client/gateway/gateway_client.h"
+
+#include "client/operation/send.h"
+
+namespace qn::client::gateway {
+
+Client::Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport,
+               std::string base_url)
+    : context_(context), api_(context, std::move(base_url), std::move(transport)) {}
+
+sdk::Result<DeleteGatewaysIDNoContent> Client::DeleteGatewaysID(const DeleteGatewaysIDParams* params) {
+  return operation::Send<DeleteGatewaysIDOperation>(api_, params);
+}
+
+sdk::Result<GetGatewaysOK> Client::GetGateways(const GetGatewaysParams* params) {
+  return operation::Send<GetGatewaysOperation>(api_, params);
+}
+
+sdk::Result<GetGatewaysIDOK> Client::GetGatewaysID(const GetGatewaysIDParams* params) {
+  return operation::Send<GetGatewaysIDOperation>(api_, params);
+}
+
+sdk::Result<PatchGatewaysIDOK> Client::PatchGatewaysID(const PatchGatewaysIDParams* params) {
+  return operation::Send<PatchGatewaysIDOperation>(api_, params);
+}
+
+sdk::Result<PostGatewaysCreated> Client::PostGateways(const PostGatewaysParams* params) {
+  return operation::Send<PostGatewaysOperation>(api_, params);
+}
+
+std::unique_ptr<GatewayClient> NewClient(sdk::plugin::PluginContext& context,
+                                         std::shared_ptr<sdk::http::Transport> transport, std::string base_url) {
+  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
+}
+
+}  // namespace qn::client::gateway

@@ -1,0 +1,38 @@
+// Paging through list replies: the start token of the next page comes from
+// the "start" query parameter of the page's next link.
+#pragma once
+
+#include <type_traits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/models/page_envelopes.h"
+#include "sdk/error.h"
+
+namespace qn::plugin::utils {
+
+// The next page's start token; "" when there is no next link, its href does
+// not parse as a URL, or its query has no "start" parameter.
+std::string GetNext(const std::optional<client::models::PageLink>& next);
+
+// Every item of a list, page after page: `fetch` gets the start token ("" for
+// the first page) and returns the page envelope; paging ends when GetNext
+// of a page's next link is empty. The first failure ends it.
+template <class Envelope, class Item, class Fetch>
+  requires std::is_invocable_r_v<sdk::Result<Envelope>, Fetch&, const std::string&>
+sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Envelope::*items, Fetch&& fetch) {
+  std::vector<Item> all;
+  std::string start;
+  do {
+    sdk::Result<Envelope> page = fetch(start);
+    if (!page) return std::unexpected(page.error());
+    if (auto& page_items = (*page).*items) {
+      all.insert(all.end(), std::make_move_iterator(page_items->begin()), std::make_move_iterator(page_items->end()));
+    }
+    start = GetNext(page->Next);
+  } while (!start.empty());
+  return all;
+}
+
+}  // namespace qn::plugin::utils

@@ -1,0 +1,29 @@
+// The ready-made usage errors of the service commands: one flag out of
+// several is required, or several required flags are missing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plugin/errors/invalid_usage_error.h"
+#include "sdk/cli/command.h"
+#include "sdk/error.h"
+
+namespace qn::plugin::utils {
+
+// The flag names as a message shows them: '--a', '--b'.
+std::string QuotedFlagList(const std::vector<std::string>& names);
+
+// "One of these flags is required: '--a', '--b'", names in the order given.
+errors::InvalidUsageError NewAtLeastOneFlagsError(const std::string& flag1, const std::string& flag2,
+                                                  const std::vector<std::string>& more = {});
+
+// "Options '--a', '--b' are missing."
+errors::InvalidUsageError NewMissingMultipleFlagsError(const std::vector<std::string>& flags);
+
+// Nothing when the command got exactly `count` positional arguments;
+// otherwise the usage error "INPUT is required." (one argument) or
+// "INPUT are required." (more), `input` naming them as the usage line does.
+sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, size_t count, const std::string& input);
+
+}  // namespace qn::plugin::utils

@@ -1,0 +1,354 @@
+// The gateway commands as a user runs them: `zefracloud qn ...` started by
+// the host stand-in against the sandbox, with the sandbox's record of what
+// it received.
+#include <regex>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "client/models/qnerror.h"
+#include "support/https_server.h"
+#include "support/sandbox_fixture.h"
+
+namespace qn::testing {
+namespace {
+
+using nlohmann::json;
+
+// A table as the terminal prints it: every cell but the last padded to its
+// column's width, three blanks after every cell.
+std::string Table(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<size_t> widths(rows.front().size(), 0);
+  for (const auto& row : rows)
+    for (size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], row[j].size());
+  std::string out;
+  for (const auto& row : rows) {
+    for (size_t j = 0; j < row.size(); ++j) {
+      out += row[j];
+      if (j + 1 < row.size()) out.append(widths[j] - row[j].size(), ' ');
+      out += "   ";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// The sandbox gives every error body a fresh trace identifier.
+std::string MaskTrace(const std::string& text) {
+  return std::regex_replace(text, std::regex("Trace ID: [0-9a-f]+\n"), "Trace ID: TRACE\n");
+}
+
+class GatewayCommands : public ::testing::Test {
+ protected:
+  explicit GatewayCommands(SandboxFixture::Options options = {}) : fixture_(options) {}
+
+  void SetUp() override {
+    fixture_.Login();
+    auto installed = fixture_.InstallPlugin();
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    fixture_.sandbox().ClearRequests();
+  }
+
+  // "... under account A as user U..." for this session.
+  std::string Progress(const std::string& start) const {
+    return start + " under account " + fixture_.sandbox().tokens().account().name +
+           " as user developer@example.com...\n";
+  }
+
+  // Seeds gateways gw1..gwN and moves them past their first lifecycle step,
+  // so that reading them again changes nothing.
+  std::vector<tools::sandbox::Gateway> Seed(int count) {
+    for (int i = 1; i <= count; ++i) {
+      tools::sandbox::GatewayCreate body;
+      body.name = "gw" + std::to_string(i);
+      body.bgp_asn = 64500 + i;
+      body.location_name = "dal03";
+      body.speed_mbps = 1000;
+      body.type = "DEDICATED";
+      EXPECT_TRUE(fixture_.sandbox().state().CreateGateway(body));
+    }
+    for (auto& gateway : fixture_.sandbox().state().ListGateways()) fixture_.sandbox().state().GetGateway(gateway.id);
+    return fixture_.sandbox().state().ListGateways();
+  }
+
+  std::string ListTable(const std::vector<tools::sandbox::Gateway>& gateways) const {
+    std::vector<std::vector<std::string>> rows{{"GatewayID", "Name", "BGP ASN", "BGP Status", "Location Long Name",
+                                                "Link Status", "Operational Status", "Speed(mbps)", "Type"}};
+    for (const auto& g : gateways) {
+      rows.push_back({g.id, g.name, std::to_string(g.bgp_asn), g.bgp_status, g.location_display_name, g.link_status,
+                      g.operational_status, std::to_string(g.speed_mbps), g.type});
+    }
+    return Table(rows);
+  }
+
+  // The text of the service error body the sandbox answers `path` with.
+  std::string ServiceErrorText(const std::string& method, const std::string& path) {
+    auto client = fixture_.Client();
+    httplib::Headers headers{{"Authorization", "Bearer " + fixture_.AccessToken()}};
+    auto reply = method == "GET" ? client->Get(path, headers) : client->Delete(path, headers);
+    auto body = client::models::Decode<client::models::Qnerror>(reply->body);
+    EXPECT_TRUE(body) << reply->body;
+    return body ? body->Error() : "";
+  }
+
+  std::vector<tools::sandbox::RecordedRequest> Requests() const { return fixture_.sandbox().requests(); }
+
+  void AddFault(const json& rule) {
+    ASSERT_EQ(fixture_.Client()->Post("/_sandbox/faults", rule.dump(), "application/json")->status, 201);
+  }
+
+  mutable SandboxFixture fixture_;
+};
+
+class GatewayCommandsPagedByTwo : public GatewayCommands {
+ protected:
+  GatewayCommandsPagedByTwo() : GatewayCommands({.page_size = 2}) {}
+};
+
+TEST_F(GatewayCommandsPagedByTwo, ListReadsEveryPageIntoOneTable) {
+  auto gateways = Seed(5);
+  auto run = fixture_.Qn({"gateways"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, Progress("Listing Gateways") + ListTable(gateways));
+  EXPECT_EQ(run.err, "");
+
+  std::vector<std::string> starts;
+  for (const auto& request : Requests()) {
+    EXPECT_EQ(request.method + " " + request.path, "GET /v1/gateways");
+    EXPECT_EQ(request.query.count("limit"), 1u);
+    EXPECT_EQ(request.query.find("limit")->second, "0");
+    EXPECT_EQ(request.query.find("version")->second, "2019-12-18");
+    starts.push_back(request.query.count("start") ? request.query.find("start")->second : "-");
+  }
+  EXPECT_EQ(starts, (std::vector<std::string>{"-", "2", "4"}));
+
+  // Any format other than json gives the table as well.
+  EXPECT_EQ(fixture_.Qn({"gateways", "--output", "yaml"}).out, run.out);
+}
+
+TEST_F(GatewayCommandsPagedByTwo, ListAsJSONPrintsOnlyTheArray) {
+  auto empty = fixture_.Qn({"gateways", "--output", "JSON"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "[]");
+  auto table = fixture_.Qn({"gateways"});
+  EXPECT_EQ(table.out, Progress("Listing Gateways") + "No Gateways were found.\n");
+
+  auto gateways = Seed(3);
+  auto run = fixture_.Qn({"gws", "--output", "json"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_TRUE(run.out.starts_with("[\n    {\n        \"bgp_asn\": 64501,\n")) << run.out;
+  ASSERT_TRUE(run.out.ends_with("\n    }\n]")) << run.out;
+  json listed = json::parse(run.out);
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t i = 0; i < gateways.size(); ++i) {
+    EXPECT_EQ(listed[i]["id"], gateways[i].id);
+    EXPECT_EQ(listed[i]["global"], false);  // false booleans are written
+  }
+}
+
+TEST_F(GatewayCommands, ShowPrintsTheDetailView) {
+  auto gateway = Seed(1).front();
+  auto run = fixture_.Qn({"gateway", gateway.id});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The creation time is shown in the machine's zone; its form is checked, its value left to the zone.
+  std::smatch created;
+  ASSERT_TRUE(std::regex_search(run.out, created,
+                                std::regex(R"(Created AT +(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{1,3})?[+-]\d\d:\d\d) +\n)")))
+      << run.out;
+  EXPECT_EQ(run.out, Progress("Listing Gateway for GatewayID:" + gateway.id) +
+                         Table({{"", ""},
+                                {"GatewayID", gateway.id},
+                                {"Name", "gw1"},
+                                {"BGP ASN", "64501"},
+                                {"BGP BASE CIDR", gateway.bgp_base_cidr},
+                                {"BGP CER CIDR", gateway.bgp_cer_cidr},
+                                {"BGP Zefra ASN", "64990"},
+                                {"BGP Zefra CIDR", gateway.bgp_zefra_cidr},
+                                {"BGP Status", "DOWN"},
+                                {"Completion Notice Reject Reason", ""},
+                                {"Created AT", created[1]},
+                                {"Cloud Resource Name", gateway.crn},
+                                {"Cross Connect Router", ""},
+                                {"Global", "no"},
+                                {"Link Status", "DOWN"},
+                                {"Location Long Name", gateway.location_display_name},
+                                {"Location Name", "dal03"},
+                                {"Metered", "no"},
+                                {"Operational Status", "loa_created"},
+                                {"Resource Group ID", ""},
+                                {"Speed(mbps)", "1000"},
+                                {"Type", "DEDICATED"}}));
+
+  auto as_json = fixture_.Qn({"gw", gateway.id, "--output", "json"});
+  EXPECT_EQ(json::parse(as_json.out)["id"], gateway.id);
+  EXPECT_FALSE(as_json.out.ends_with("\n"));
+}
+
+TEST_F(GatewayCommands, ServiceErrorsAreShownAsTheServiceWroteThem) {
+  std::string text = ServiceErrorText("GET", "/v1/gateways/no-such-id?version=2019-12-18");
+  ASSERT_TRUE(text.starts_with("Error code: ")) << text;
+  auto run = fixture_.Qn({"gateway", "no-such-id"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(MaskTrace(run.out),
+            Progress("Listing Gateway for GatewayID:no-such-id") + "FAILED\n" + MaskTrace(text) + "\n\n");
+}
+
+TEST_F(GatewayCommandsPagedByTwo, AFailureOnTheSecondPageIsReportedOnBothStreams) {
+  Seed(3);
+  AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"skip", 1}, {"status", 500},
+            {"body", R"({"errors":[{"code":"internal_error","message":"Page store down"}],"trace":"t-1"})"}});
+  auto run = fixture_.Qn({"gateways"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Progress("Listing Gateways") +
+                         "FAILED\nError code: internal_error\nError message: Page store down\nTrace ID: t-1\n\n\n");
+  EXPECT_EQ(run.err, "FAILED\nFailed to List Gateways.\n\n");
+}
+
+TEST_F(GatewayCommandsPagedByTwo, AnExpiredTokenIsRenewedInTheMiddleOfAList) {
+  auto gateways = Seed(5);
+  std::string config = ReadFile(fixture_.config_dir() + "/config.json");
+  AddFault({{"path", "/v1/gateways"}, {"skip", 1}, {"expire_tokens", true}});
+  auto run = fixture_.Qn({"gateways"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, Progress("Listing Gateways") + ListTable(gateways));
+  EXPECT_EQ(Requests().size(), 4u) << "the second page is asked for again after the renewal";
+  EXPECT_NE(json::parse(ReadFile(fixture_.config_dir() + "/config.json"))["IAMToken"], json::parse(config)["IAMToken"]);
+}
+
+TEST_F(GatewayCommands, ARefusedConnectionGivesTheProxyHint) {
+  ProcessOptions options;
+  options.env = fixture_.Env();
+  options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+  auto run = RunProcess(BinPath("zefracloud"), {"qn", "gateways"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.starts_with(Progress("Listing Gateways") +
+                                  "FAILED\nTIP: If you are behind a firewall and require an HTTP proxy, verify the "
+                                  "https_proxy environment variable is correctly set. Else, check your network "
+                                  "connection.\n"))
+      << run.out;
+  EXPECT_TRUE(run.out.ends_with("\n\n"));
+  EXPECT_EQ(run.err, "FAILED\nFailed to List Gateways.\n\n");
+}
+
+TEST_F(GatewayCommands, CreateSendsTheFlagsAsGiven) {
+  auto run = fixture_.Qn({"gateway-create", "gw-a", "--bgp-asn", "0x10", "--cross-connect-router", "xcr01.dal03",
+                          "--location-name", "dal03", "--speed-mbps", "01750", "--type", "DEDICATED", "--global",
+                          "--metered", "--bgp-base-cidr", "10.0.0.0/16", "--bgp-zefra-cidr", "10.0.0.1/30",
+                          "--bgp-cer-cidr", "10.0.0.2/30", "--resource-group-id",
+                          "0123456789abcdef0123456789abcdef", "--carrier-name", "Carrier & Co", "--customer-name",
+                          "Customer"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(run.out.starts_with(Progress("Creating Gateway") + std::string(37, ' ') + "\nGatewayID   ")) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("\nBGP ASN +16   \nBGP BASE CIDR +10\\.0\\.0\\.0/16   \n")))
+      << run.out;
+  auto bare = fixture_.Qn({"gwc", "gw-b", "--bgp-asn", "64512", "--cross-connect-router", "xcr01.dal03", "--location-name",
+                           "dal03", "--speed-mbps", "1000", "--type", "DEDICATED", "--output", "json"});
+  EXPECT_EQ(bare.status, 0) << bare.out << bare.err;
+  EXPECT_EQ(json::parse(bare.out)["name"], "gw-b");
+
+  auto requests = Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method + " " + requests[0].path, "POST /v1/gateways");
+  EXPECT_EQ(requests[0].body,
+            R"({"bgp_asn":16,"bgp_base_cidr":"10.0.0.0/16","bgp_cer_cidr":"10.0.0.2/30",)"
+            R"("bgp_zefra_cidr":"10.0.0.1/30","carrier_name":"Carrier \u0026 Co","cross_connect_router":"xcr01.dal03",)"
+            R"("customer_name":"Customer","global":true,"location_name":"dal03","metered":true,"name":"gw-a",)"
+            R"("resource_group":{"id":"0123456789abcdef0123456789abcdef"},"speed_mbps":1000,"type":"DEDICATED"})");
+  EXPECT_EQ(requests[1].body,
+            R"({"bgp_asn":64512,"cross_connect_router":"xcr01.dal03","global":false,"location_name":"dal03",)"
+            R"("metered":false,"name":"gw-b","resource_group":{},"speed_mbps":1000,"type":"DEDICATED"})");
+}
+
+TEST_F(GatewayCommands, UsageErrorsSendNothing) {
+  struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"gateway-create", "gw", "--bgp-asn", "1"},
+       "Options '--cross-connect-router', '--location-name', '--speed-mbps', '--type' are missing."},
+      {{"gateway-create", "gw"},
+       "Options '--bgp-asn', '--cross-connect-router', '--location-name', '--speed-mbps', '--type' are missing."},
+      {{"gateway-update", "id"},
+       "One of these flags is required: '--name', '--loa-reject-reason', '--speed-mbps', '--global', "
+       "'--operational-status'"},
+      {{"gateway"}, "GATEWAY_ID is required."},
+      {{"gateway", "a", "b"}, "GATEWAY_ID is required."},
+      {{"gateway-create"}, "GATEWAY_NAME is required."},
+      {{"gateway-delete", "-f"}, "GATEWAY_ID is required."},
+  };
+  for (const auto& c : cases) {
+    auto run = fixture_.Qn(c.args);
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_EQ(run.err, std::string("FAILED\nIncorrect Usage: ") + c.message + "\n\n");
+    EXPECT_TRUE(run.out.starts_with("NAME:\n")) << run.out;
+  }
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(GatewayCommands, UpdateAlwaysSendsTheGlobalValue) {
+  auto id = Seed(1).front().id;
+  struct {
+    std::vector<std::string> flags;
+    const char* body;
+  } cases[] = {
+      {{"--name", "renamed"}, R"({"global":false,"name":"renamed"})"},
+      {{"--global", "True", "--speed-mbps", "2000"}, R"({"global":true,"speed_mbps":2000})"},
+      {{"--global", "maybe", "--loa-reject-reason", ""}, R"({"global":false})"},
+  };
+  for (const auto& c : cases) {
+    fixture_.sandbox().ClearRequests();
+    std::vector<std::string> args{"gateway-update", id};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    auto run = fixture_.Qn(args);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.out.starts_with(Progress("Updating Gateway " + id))) << run.out;
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method + " " + requests[0].path, "PATCH /v1/gateways/" + id);
+    EXPECT_EQ(requests[0].body, c.body);
+  }
+}
+
+TEST_F(GatewayCommands, DeleteAsksUnlessForced) {
+  auto gateways = Seed(3);
+  auto question = [](const std::string& id) {
+    return "This will delete Gateway " + id + " and cannot be undone. Continue [y/N] ?> ";
+  };
+  auto deleted = [&](const std::string& id) {
+    return Progress("Deleting Gateway " + id) + "OK\nGateway " + id + " is deleted.\n";
+  };
+
+  auto aborted = fixture_.Qn({"gateway-delete", gateways[0].id}, "\n");
+  EXPECT_EQ(aborted.status, 0);
+  EXPECT_EQ(aborted.out, question(gateways[0].id) + "\nAborted.\n");
+
+  auto refused = fixture_.Qn({"gateway-delete", gateways[0].id}, "nope\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "input must be 'y', 'n', 'yes' or 'no'\n");
+  auto unreadable = fixture_.Qn({"gateway-delete", gateways[0].id}, "");
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err, "Could not read from input: EOF\n");
+  EXPECT_TRUE(Requests().empty());
+
+  auto confirmed = fixture_.Qn({"gateway-delete", gateways[0].id}, "YES\n");
+  EXPECT_EQ(confirmed.status, 0) << confirmed.err;
+  EXPECT_EQ(confirmed.out, question(gateways[0].id) + "YES\n" + deleted(gateways[0].id));
+
+  auto forced = fixture_.Qn({"gwd", gateways[1].id, "-f"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, deleted(gateways[1].id));
+
+  auto requests = Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].method + " " + requests[1].path, "DELETE /v1/gateways/" + gateways[1].id);
+  EXPECT_EQ(fixture_.sandbox().state().ListGateways().size(), 1u);
+
+  std::string text = ServiceErrorText("DELETE", "/v1/gateways/" + gateways[0].id + "?version=2019-12-18");
+  auto again = fixture_.Qn({"gateway-delete", gateways[0].id, "--force"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(MaskTrace(again.out),
+            Progress("Deleting Gateway " + gateways[0].id) + "FAILED\n" + MaskTrace(text) + "\n\n");
+}
+
+}  // namespace
+}  // namespace qn::testing

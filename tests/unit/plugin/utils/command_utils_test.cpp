@@ -1,0 +1,186 @@
+// The toolbox of the service commands: flag readers, usage errors, the
+// failure report, paging tokens and the JSON printer.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "client/models/gateway.h"
+#include "plugin/utils/fail_got_error.h"
+#include "plugin/utils/flag_readers.h"
+#include "plugin/utils/json_output.h"
+#include "plugin/utils/pagination.h"
+#include "plugin/utils/usage_errors.h"
+#include "sdk/cli/app.h"
+#include "sdk/terminal/color.h"
+#include "sdk/terminal/terminal_ui.h"
+
+namespace qn::plugin::utils {
+namespace {
+
+// An invocation of a command with the given flags, of which `given` were
+// written on the command line (name → value).
+class Flags {
+ public:
+  Flags(std::vector<sdk::cli::Flag> declared, std::map<std::string, std::string> given) {
+    command_.Name = "test";
+    command_.Flags = std::move(declared);
+    std::vector<std::optional<std::string>> values;
+    for (const auto& flag : command_.Flags) {
+      auto found = given.find(flag.Name.substr(0, flag.Name.find(',')));
+      values.push_back(found == given.end() ? std::nullopt : std::optional(found->second));
+    }
+    invocation_.emplace(app_, command_, std::move(values), std::vector<std::string>{});
+  }
+  const sdk::cli::Invocation& get() const { return *invocation_; }
+
+ private:
+  sdk::cli::App app_;
+  sdk::cli::Command command_;
+  std::optional<sdk::cli::Invocation> invocation_;
+};
+
+TEST(FlagReaders, GivenFlagsAreReadAndMissingOnesNameTheFlag) {
+  Flags flags({{"bgp-asn", "", false}, {"name", "", false}, {"file", "", false}, {"i", "", false},
+               {"global", "", true}},
+              {{"bgp-asn", "0x10"}, {"name", ""}, {"global", "true"}});
+  EXPECT_EQ(GetBgpAsn(flags.get()).value(), 16);
+  EXPECT_EQ(GetName(flags.get()).value(), "") << "given with an empty value still counts";
+  EXPECT_TRUE(GetGlobal(flags.get()).value());
+
+  struct Missing {
+    sdk::Error error;
+    const char* text;
+  } cases[] = {
+      {GetSpeedMbps(flags.get()).error(), "Incorrect Usage: Flag '--speed-mbps' is required."},
+      {GetDirPath(flags.get()).error(), "Incorrect Usage: Flag '--output directory' is required."},
+      {GetInputDirPath(flags.get()).error(), "Incorrect Usage: Flag '--Input directory' is required."},
+      {GetMetered(flags.get()).error(), "Incorrect Usage: Flag '--metered' is required."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.error.Is<errors::InvalidUsageError>());
+    EXPECT_EQ(c.error.Text(), c.text);
+  }
+}
+
+TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsZero) {
+  struct {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {
+      {"64512", 64512},
+      {"0x10", 16},
+      {"0XfF", 255},
+      {"010", 8},
+      {"0", 0},
+      {"-12", -12},
+      {"+7", 7},
+      {"4294967296", 4294967296},  // beyond 32 bits
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", 0},  // out of range
+      {"abc", 0},
+      {"", 0},
+      {"12abc", 0},
+      {"08", 0},  // not octal
+      {"0x", 0},
+      {"--5", 0},
+      {" 5", 0},
+  };
+  for (const auto& c : cases) {
+    Flags flags({{"speed-mbps", "", false}}, {{"speed-mbps", c.text}});
+    auto value = GetSpeedMbps(flags.get());
+    ASSERT_TRUE(value) << c.text;
+    EXPECT_EQ(*value, c.value) << c.text;
+  }
+}
+
+TEST(UsageErrors, NameTheFlagsInTheOrderGiven) {
+  EXPECT_EQ(sdk::Error(NewAtLeastOneFlagsError("name", "status")).Text(),
+            "Incorrect Usage: One of these flags is required: '--name', '--status'");
+  EXPECT_EQ(sdk::Error(NewAtLeastOneFlagsError("a", "b", {"c"})).Text(),
+            "Incorrect Usage: One of these flags is required: '--a', '--b', '--c'");
+  EXPECT_EQ(sdk::Error(NewMissingMultipleFlagsError({"bgp-asn", "type"})).Text(),
+            "Incorrect Usage: Options '--bgp-asn', '--type' are missing.");
+}
+
+TEST(FailGotError, ReportsTheTextAndTranslatesOnlyTheExactTimeOut) {
+  sdk::terminal::SetColorsDisabled(true);
+  struct {
+    const char* error;
+    const char* shown;
+  } cases[] = {
+      {"context deadline exceeded", "Timed out trying to connect to Zefra Cloud QN services."},
+      {"Get \"https://x\": context deadline exceeded", "Get \"https://x\": context deadline exceeded"},
+      {"Trace ID: \n", "Trace ID: \n"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    sdk::terminal::TerminalUI ui(in, out, err);
+    sdk::Error exit = FailGotError(sdk::Error(c.error), ui);
+    ASSERT_TRUE(exit.Is<sdk::cli::ExitError>());
+    EXPECT_EQ(exit.As<sdk::cli::ExitError>()->status(), 1);
+    EXPECT_EQ(out.str(), std::string("FAILED\n") + c.shown + "\n\n");
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(GetNext, TakesTheStartParameterOfTheNextLink) {
+  using client::models::PageLink;
+  struct {
+    std::optional<PageLink> next;
+    const char* token;
+  } cases[] = {
+      {std::nullopt, ""},
+      {PageLink{.Href = "https://h/v1/gateways?limit=50&start=abc"}, "abc"},
+      {PageLink{.Href = "https://h/v1/gateways?limit=50"}, ""},
+      {PageLink{.Href = "https://h/v1/gateways?start=a%2Bb+c&start=second"}, "a+b c"},
+      {PageLink{.Href = "https://h/v1/gateways?start=&limit=1"}, ""},
+      {PageLink{.Href = "https://h/v1/gateways#frag?start=x"}, ""},
+      {PageLink{.Href = "https://h/v1/gate\x01ways?start=x"}, ""},  // does not parse
+      {PageLink{.Href = "https://h:port/v1?start=x"}, ""},           // does not parse
+      {PageLink{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetNext(c.next), c.token) << (c.next ? c.next->Href : "absent");
+}
+
+TEST(WriteJSON, IndentsByFourBlanksWithoutALineBreakAfter) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  sdk::terminal::TerminalUI ui(in, out, err);
+
+  WriteJSON(std::vector<client::models::Gateway>{}, ui);
+  EXPECT_EQ(out.str(), "[]");
+
+  out.str("");
+  WriteJSON(std::optional<std::vector<client::models::Gateway>>{}, ui);
+  EXPECT_EQ(out.str(), "null");
+
+  out.str("");
+  client::models::Gateway gateway;
+  gateway.ID = "gw<1>";
+  gateway.ResourceGroup = client::models::GatewayResourceGroup{.ID = "rg"};
+  WriteJSON(std::vector{gateway}, ui);
+  EXPECT_EQ(out.str(),
+            "[\n"
+            "    {\n"
+            "        \"created_at\": \"0001-01-01T00:00:00.000Z\",\n"
+            "        \"global\": false,\n"
+            "        \"id\": \"gw\\u003c1\\u003e\",\n"
+            "        \"metered\": false,\n"
+            "        \"resource_group\": {\n"
+            "            \"id\": \"rg\"\n"
+            "        }\n"
+            "    }\n"
+            "]");
+}
+
+TEST(JSONFormat, IsJSONInAnyLetterCaseOnly) {
+  EXPECT_TRUE(IsJSONFormat("json"));
+  EXPECT_TRUE(IsJSONFormat("JSON"));
+  EXPECT_TRUE(IsJSONFormat("jSoN"));
+  for (const char* other : {"", "yaml", "table", "json ", "jsonl"}) EXPECT_FALSE(IsJSONFormat(other)) << other;
+}
+
+}  // namespace
+}  // namespace qn::plugin::utils
