@@ -57,26 +57,26 @@ class GatewayCommands : public ::testing::Test {
 
   // Seeds gateways gw1..gwN and moves them past their first lifecycle step,
   // so that reading them again changes nothing.
-  std::vector<tools::sandbox::Gateway> Seed(int count) {
+  std::vector<client::models::Gateway> Seed(int count) {
     for (int i = 1; i <= count; ++i) {
-      tools::sandbox::GatewayCreate body;
-      body.name = "gw" + std::to_string(i);
-      body.bgp_asn = 64500 + i;
-      body.location_name = "dal03";
-      body.speed_mbps = 1000;
-      body.type = "DEDICATED";
+      client::models::PostGatewaysBody body;
+      body.Name = "gw" + std::to_string(i);
+      body.BgpAsn = 64500 + i;
+      body.LocationName = "dal03";
+      body.SpeedMbps = 1000;
+      body.Type = "DEDICATED";
       EXPECT_TRUE(fixture_.sandbox().state().CreateGateway(body));
     }
-    for (auto& gateway : fixture_.sandbox().state().ListGateways()) fixture_.sandbox().state().GetGateway(gateway.id);
+    for (auto& gateway : fixture_.sandbox().state().ListGateways()) fixture_.sandbox().state().GetGateway(gateway.ID);
     return fixture_.sandbox().state().ListGateways();
   }
 
-  std::string ListTable(const std::vector<tools::sandbox::Gateway>& gateways) const {
+  std::string ListTable(const std::vector<client::models::Gateway>& gateways) const {
     std::vector<std::vector<std::string>> rows{{"GatewayID", "Name", "BGP ASN", "BGP Status", "Location Long Name",
                                                 "Link Status", "Operational Status", "Speed(mbps)", "Type"}};
     for (const auto& g : gateways) {
-      rows.push_back({g.id, g.name, std::to_string(g.bgp_asn), g.bgp_status, g.location_display_name, g.link_status,
-                      g.operational_status, std::to_string(g.speed_mbps), g.type});
+      rows.push_back({g.ID, g.Name, std::to_string(g.BgpAsn), g.BgpStatus, g.LocationDisplayName, g.LinkStatus,
+                      g.OperationalStatus, std::to_string(g.SpeedMbps), g.Type});
     }
     return Table(rows);
   }
@@ -141,37 +141,37 @@ TEST_F(GatewayCommandsPagedByTwo, ListAsJSONPrintsOnlyTheArray) {
   json listed = json::parse(run.out);
   ASSERT_EQ(listed.size(), 3u);
   for (size_t i = 0; i < gateways.size(); ++i) {
-    EXPECT_EQ(listed[i]["id"], gateways[i].id);
+    EXPECT_EQ(listed[i]["id"], gateways[i].ID);
     EXPECT_EQ(listed[i]["global"], false);  // false booleans are written
   }
 }
 
 TEST_F(GatewayCommands, ShowPrintsTheDetailView) {
   auto gateway = Seed(1).front();
-  auto run = fixture_.Qn({"gateway", gateway.id});
+  auto run = fixture_.Qn({"gateway", gateway.ID});
   EXPECT_EQ(run.status, 0) << run.err;
   // The creation time is shown in the machine's zone; its form is checked, its value left to the zone.
   std::smatch created;
   ASSERT_TRUE(std::regex_search(run.out, created,
                                 std::regex(R"(Created AT +(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{1,3})?[+-]\d\d:\d\d) +\n)")))
       << run.out;
-  EXPECT_EQ(run.out, Progress("Listing Gateway for GatewayID:" + gateway.id) +
+  EXPECT_EQ(run.out, Progress("Listing Gateway for GatewayID:" + gateway.ID) +
                          Table({{"", ""},
-                                {"GatewayID", gateway.id},
+                                {"GatewayID", gateway.ID},
                                 {"Name", "gw1"},
                                 {"BGP ASN", "64501"},
-                                {"BGP BASE CIDR", gateway.bgp_base_cidr},
-                                {"BGP CER CIDR", gateway.bgp_cer_cidr},
+                                {"BGP BASE CIDR", gateway.BgpBaseCidr},
+                                {"BGP CER CIDR", gateway.BgpCerCidr},
                                 {"BGP Zefra ASN", "64990"},
-                                {"BGP Zefra CIDR", gateway.bgp_zefra_cidr},
+                                {"BGP Zefra CIDR", gateway.BgpZefraCidr},
                                 {"BGP Status", "DOWN"},
                                 {"Completion Notice Reject Reason", ""},
                                 {"Created AT", created[1]},
-                                {"Cloud Resource Name", gateway.crn},
+                                {"Cloud Resource Name", gateway.Crn},
                                 {"Cross Connect Router", ""},
                                 {"Global", "no"},
                                 {"Link Status", "DOWN"},
-                                {"Location Long Name", gateway.location_display_name},
+                                {"Location Long Name", gateway.LocationDisplayName},
                                 {"Location Name", "dal03"},
                                 {"Metered", "no"},
                                 {"Operational Status", "loa_created"},
@@ -179,8 +179,8 @@ TEST_F(GatewayCommands, ShowPrintsTheDetailView) {
                                 {"Speed(mbps)", "1000"},
                                 {"Type", "DEDICATED"}}));
 
-  auto as_json = fixture_.Qn({"gw", gateway.id, "--output", "json"});
-  EXPECT_EQ(json::parse(as_json.out)["id"], gateway.id);
+  auto as_json = fixture_.Qn({"gw", gateway.ID, "--output", "json"});
+  EXPECT_EQ(json::parse(as_json.out)["id"], gateway.ID);
   EXPECT_FALSE(as_json.out.ends_with("\n"));
 }
 
@@ -286,7 +286,7 @@ TEST_F(GatewayCommands, UsageErrorsSendNothing) {
 }
 
 TEST_F(GatewayCommands, UpdateAlwaysSendsTheGlobalValue) {
-  auto id = Seed(1).front().id;
+  auto id = Seed(1).front().ID;
   struct {
     std::vector<std::string> flags;
     const char* body;
@@ -318,36 +318,36 @@ TEST_F(GatewayCommands, DeleteAsksUnlessForced) {
     return Progress("Deleting Gateway " + id) + "OK\nGateway " + id + " is deleted.\n";
   };
 
-  auto aborted = fixture_.Qn({"gateway-delete", gateways[0].id}, "\n");
+  auto aborted = fixture_.Qn({"gateway-delete", gateways[0].ID}, "\n");
   EXPECT_EQ(aborted.status, 0);
-  EXPECT_EQ(aborted.out, question(gateways[0].id) + "\nAborted.\n");
+  EXPECT_EQ(aborted.out, question(gateways[0].ID) + "\nAborted.\n");
 
-  auto refused = fixture_.Qn({"gateway-delete", gateways[0].id}, "nope\n");
+  auto refused = fixture_.Qn({"gateway-delete", gateways[0].ID}, "nope\n");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "input must be 'y', 'n', 'yes' or 'no'\n");
-  auto unreadable = fixture_.Qn({"gateway-delete", gateways[0].id}, "");
+  auto unreadable = fixture_.Qn({"gateway-delete", gateways[0].ID}, "");
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_EQ(unreadable.err, "Could not read from input: EOF\n");
   EXPECT_TRUE(Requests().empty());
 
-  auto confirmed = fixture_.Qn({"gateway-delete", gateways[0].id}, "YES\n");
+  auto confirmed = fixture_.Qn({"gateway-delete", gateways[0].ID}, "YES\n");
   EXPECT_EQ(confirmed.status, 0) << confirmed.err;
-  EXPECT_EQ(confirmed.out, question(gateways[0].id) + "YES\n" + deleted(gateways[0].id));
+  EXPECT_EQ(confirmed.out, question(gateways[0].ID) + "YES\n" + deleted(gateways[0].ID));
 
-  auto forced = fixture_.Qn({"gwd", gateways[1].id, "-f"});
+  auto forced = fixture_.Qn({"gwd", gateways[1].ID, "-f"});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(forced.out, deleted(gateways[1].id));
+  EXPECT_EQ(forced.out, deleted(gateways[1].ID));
 
   auto requests = Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].method + " " + requests[1].path, "DELETE /v1/gateways/" + gateways[1].id);
+  EXPECT_EQ(requests[1].method + " " + requests[1].path, "DELETE /v1/gateways/" + gateways[1].ID);
   EXPECT_EQ(fixture_.sandbox().state().ListGateways().size(), 1u);
 
-  std::string text = ServiceErrorText("DELETE", "/v1/gateways/" + gateways[0].id + "?version=2019-12-18");
-  auto again = fixture_.Qn({"gateway-delete", gateways[0].id, "--force"});
+  std::string text = ServiceErrorText("DELETE", "/v1/gateways/" + gateways[0].ID + "?version=2019-12-18");
+  auto again = fixture_.Qn({"gateway-delete", gateways[0].ID, "--force"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(MaskTrace(again.out),
-            Progress("Deleting Gateway " + gateways[0].id) + "FAILED\n" + MaskTrace(text) + "\n\n");
+            Progress("Deleting Gateway " + gateways[0].ID) + "FAILED\n" + MaskTrace(text) + "\n\n");
 }
 
 }  // namespace
