@@ -13,6 +13,7 @@
 #include <fmt/printf.h>
 
 #include "sdk/error.h"
+#include "sdk/terminal/printf_format.h"
 #include "sdk/terminal/prompt.h"
 
 namespace qn::sdk::terminal {
@@ -58,18 +59,19 @@ class UI {
   virtual std::unique_ptr<Table> NewTable(std::vector<std::string> headers) = 0;
   virtual std::ostream& Writer() = 0;
 
-  // printf-style forms: the format is filled from the arguments first.
+  // printf-style forms: the format is filled from the arguments first
+  // (%v prints any value in its plain form; filling never throws).
   template <class... Args>
   void Sayf(std::string_view format, const Args&... args) {
-    Say(fmt::sprintf(format, args...));
+    Say(Sprintf(format, args...));
   }
   template <class... Args>
   void Failedf(std::string_view format, const Args&... args) {
-    Failed(fmt::sprintf(format, args...));
+    Failed(Sprintf(format, args...));
   }
   template <class... Args>
   void Warnf(std::string_view format, const Args&... args) {
-    Warn(fmt::sprintf(format, args...));
+    Warn(Sprintf(format, args...));
   }
 
  protected:

@@ -25,6 +25,17 @@ TEST(TerminalUI, SayWritesTextLiterallyAndTheFormsFillTheirFormat) {
   EXPECT_EQ(s.err.str(), "");
 }
 
+TEST(TerminalUI, FormsTakeTheUsualVerbsAndNeverThrow) {
+  ScopedColors off(false);
+  Streams s;
+  s.ui.Sayf("%v %v %v %v|%s|%d|%5.1f|%-4s|%x", "gw", 42, true, 1.5, std::string("id"), -7, 2.25, "ab", 255);
+  s.ui.Sayf("%s and %d", 5, "x");  // verbs that do not suit their argument
+  s.ui.Sayf("%v and %v", "one");   // a verb without an argument
+  s.ui.Failedf("%v", std::string("Incorrect Usage: 100%"));
+  EXPECT_EQ(s.out.str(), "gw 42 true 1.5|id|-7|  2.2|ab  |ff\n%!s(BADTYPE) and %!d(BADTYPE)\none and %!v(MISSING)\n");
+  EXPECT_EQ(s.err.str(), "FAILED\nIncorrect Usage: 100%\n\n");
+}
+
 TEST(TerminalUI, WarnAndOkAreColored) {
   ScopedColors on(true);
   Streams s;
