@@ -8,7 +8,8 @@
 #include <type_traits>
 
 #include <fmt/format.h>
-#include <fmt/printf.h>
+
+#include "sdk/terminal/printf_format.h"
 
 #include "sdk/error.h"
 
@@ -56,7 +57,7 @@ class Printer {
 
   template <class... Args>
   void Printf(std::string_view format, const Args&... args) {
-    Print(std::string_view(fmt::sprintf(format, args...)));
+    Print(std::string_view(terminal::Sprintf(format, args...)));
   }
 
  private:
