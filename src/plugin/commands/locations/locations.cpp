@@ -2,8 +2,8 @@
 
 #include "client/api_client/api_client.h"
 #include "plugin/i18n/translate.h"
-#include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/json_output.h"
+#include "plugin/utils/list_command.h"
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
@@ -52,29 +52,16 @@ sdk::Status Locations::List(const Invocation& invocation) {
              utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})));
   }
 
+  loc::GetOfferingTypesOfferingTypeLocationsParams params;
+  params.OfferingType = offering_type;
+  params.Version = Version;
   auto locations = utils::ReadAllPages(
       &models::GetOfferingTypesOfferingTypeLocationsOKBody::Locations,
-      [&](const std::string& start) -> sdk::Result<models::GetOfferingTypesOfferingTypeLocationsOKBody> {
-        loc::GetOfferingTypesOfferingTypeLocationsParams params;
-        params.OfferingType = offering_type;
-        if (!start.empty()) params.Start = start;
-        params.Version = Version;
-        auto page = Client->GetOfferingTypesOfferingTypeLocations(&params);
-        if (!page) return std::unexpected(page.error());
-        return std::move(page->Payload);
-      });
-  if (!locations) {
-    UI.Failed(T("Failed to list Quillon locations for the given offering type."));
-    return sdk::Fail(utils::FailGotError(locations.error(), UI));
-  }
-  if (json) {
-    utils::WriteJSON(*locations, UI);
-  } else if (locations->empty()) {
-    UI.Say(T("No Quillon locations were found for specified offering type."));
-  } else {
-    PrintLocationTable(*locations, UI);
-  }
-  return {};
+      utils::PageFetcher(std::move(params), [this](const loc::GetOfferingTypesOfferingTypeLocationsParams* page) {
+        return Client->GetOfferingTypesOfferingTypeLocations(page);
+      }));
+  return utils::ShowList(locations, json, UI, T("Failed to list Quillon locations for the given offering type."),
+                         T("No Quillon locations were found for specified offering type."), PrintLocationTable);
 }
 
 sdk::Status Locations::Get(const Invocation& invocation) {
@@ -89,30 +76,17 @@ sdk::Status Locations::Get(const Invocation& invocation) {
                                            {"OfferingType", utils::Entity(offering_type)}})));
   }
 
+  loc::GetLocationsNameOfferingTypesTypeParams params;
+  params.Name = name;
+  params.Type = offering_type;
+  params.Version = Version;
   auto routers = utils::ReadAllPages(
       &models::GetLocationsNameOfferingTypesTypeOKBody::CrossConnectRouters,
-      [&](const std::string& start) -> sdk::Result<models::GetLocationsNameOfferingTypesTypeOKBody> {
-        loc::GetLocationsNameOfferingTypesTypeParams params;
-        params.Name = name;
-        if (!start.empty()) params.Start = start;
-        params.Type = offering_type;
-        params.Version = Version;
-        auto page = Client->GetLocationsNameOfferingTypesType(&params);
-        if (!page) return std::unexpected(page.error());
-        return std::move(page->Payload);
-      });
-  if (!routers) {
-    UI.Failed(T("Failed to retrieve information for the given location."));
-    return sdk::Fail(utils::FailGotError(routers.error(), UI));
-  }
-  if (json) {
-    utils::WriteJSON(*routers, UI);
-  } else if (routers->empty()) {
-    UI.Say(T("No locations were found for specified offering type."));
-  } else {
-    PrintRouterTable(*routers, UI);
-  }
-  return {};
+      utils::PageFetcher(std::move(params), [this](const loc::GetLocationsNameOfferingTypesTypeParams* page) {
+        return Client->GetLocationsNameOfferingTypesType(page);
+      }));
+  return utils::ShowList(routers, json, UI, T("Failed to retrieve information for the given location."),
+                         T("No locations were found for specified offering type."), PrintRouterTable);
 }
 
 ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,

@@ -2,8 +2,8 @@
 
 #include "client/api_client/api_client.h"
 #include "plugin/i18n/translate.h"
-#include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/json_output.h"
+#include "plugin/utils/list_command.h"
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
@@ -40,29 +40,16 @@ sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
              utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})));
   }
 
+  speeds::GetOfferingTypesOfferingTypeSpeedsParams params;
+  params.OfferingType = offering_type;
+  params.Version = Version;
   auto offering_speeds = utils::ReadAllPages(
       &models::GetOfferingTypesOfferingTypeSpeedsOKBody::Speeds,
-      [&](const std::string& start) -> sdk::Result<models::GetOfferingTypesOfferingTypeSpeedsOKBody> {
-        speeds::GetOfferingTypesOfferingTypeSpeedsParams params;
-        params.OfferingType = offering_type;
-        if (!start.empty()) params.Start = start;
-        params.Version = Version;
-        auto page = Client->GetOfferingTypesOfferingTypeSpeeds(&params);
-        if (!page) return std::unexpected(page.error());
-        return std::move(page->Payload);
-      });
-  if (!offering_speeds) {
-    UI.Failed(T("Failed to list offering speeds for the offering type."));
-    return sdk::Fail(utils::FailGotError(offering_speeds.error(), UI));
-  }
-  if (json) {
-    utils::WriteJSON(*offering_speeds, UI);
-  } else if (offering_speeds->empty()) {
-    UI.Say(T("No offering speeds were found for specified offering type."));
-  } else {
-    PrintSpeedTable(*offering_speeds, UI);
-  }
-  return {};
+      utils::PageFetcher(std::move(params), [this](const speeds::GetOfferingTypesOfferingTypeSpeedsParams* page) {
+        return Client->GetOfferingTypesOfferingTypeSpeeds(page);
+      }));
+  return utils::ShowList(offering_speeds, json, UI, T("Failed to list offering speeds for the offering type."),
+                         T("No offering speeds were found for specified offering type."), PrintSpeedTable);
 }
 
 ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
