@@ -2,6 +2,8 @@
 
 #include "plugin/commands/gateways/gateway.h"
 #include "plugin/commands/help_command.h"
+#include "plugin/commands/locations/locations.h"
+#include "plugin/commands/offeringspeeds/offering_speeds.h"
 #include "plugin/errors/fail_with_error.h"
 #include "plugin/i18n/translate.h"
 
@@ -22,6 +24,8 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   // Each command family joins with one line, in this order: virtual
   // connections, LOA, gateways, completion notices, offering speeds, locations.
   Append(actions, gateways::GetGatewayMap(context, ui));
+  Append(actions, offeringspeeds::GetOfferingSpeedsMap(context, ui));
+  Append(actions, locations::GetLocationsMap(context, ui));
   return actions;
 }
 

@@ -1,0 +1,22 @@
+#include "client/offering_speeds/offering_speeds_client.h"
+
+#include "client/operation/send.h"
+
+namespace qn::client::offering_speeds {
+
+Client::Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport,
+               std::string base_url)
+    : api_(context, std::move(base_url), std::move(transport)) {}
+
+sdk::Result<GetOfferingTypesOfferingTypeSpeedsOK> Client::GetOfferingTypesOfferingTypeSpeeds(
+    const GetOfferingTypesOfferingTypeSpeedsParams* params) {
+  return operation::Send<GetOfferingTypesOfferingTypeSpeedsOperation>(api_, params);
+}
+
+std::unique_ptr<OfferingSpeedsClient> NewClient(sdk::plugin::PluginContext& context,
+                                                std::shared_ptr<sdk::http::Transport> transport,
+                                                std::string base_url) {
+  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
+}
+
+}  // namespace qn::client::offering_speeds

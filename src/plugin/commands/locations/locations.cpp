@@ -1,0 +1,104 @@
+#include "plugin/commands/locations/locations.h"
+
+#include "client/api_client/api_client.h"
+#include "plugin/i18n/translate.h"
+#include "plugin/utils/json_output.h"
+#include "plugin/utils/list_command.h"
+#include "plugin/utils/pagination.h"
+#include "plugin/utils/progress.h"
+#include "plugin/utils/usage_errors.h"
+
+namespace qn::plugin::commands::locations {
+namespace {
+
+namespace loc = client::locations;
+namespace models = client::models;
+using i18n::T;
+using sdk::cli::Invocation;
+
+void PrintLocationTable(const std::vector<models::Locations>& locations, sdk::terminal::UI& ui) {
+  auto table = ui.NewTable({T("Display Name"), T("Name"), T("Building Colocation Owner"), T("Billing Location"),
+                            T("Location Type"), T("Market"), T("Market Geography"), T("MZR"), T("Offering Type"),
+                            T("VPC Region")});
+  for (const auto& location : locations) {
+    table->Add({location.DisplayName, location.Name, location.BuildingColocationOwner, location.BillingLocation,
+                location.LocationType, location.Market, location.MarketGeography, location.Mzr ? "true" : "false",
+                location.OfferingType, location.VpcRegion});
+  }
+  table->Print();
+}
+
+void PrintRouterTable(const std::vector<models::Crossconnectrouters>& routers, sdk::terminal::UI& ui) {
+  auto table = ui.NewTable({T("Router Name"), T("Total Connections")});
+  for (const auto& router : routers) table->Add({router.RouterName, std::to_string(router.TotalConnections)});
+  table->Print();
+}
+
+}  // namespace
+
+Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
+  return Locations{ui, context, loc::NewClient(context, nullptr, client::api_client::ServiceEndpoint()),
+                   client::api_client::APIVersionDate()};
+}
+
+sdk::Status Locations::List(const Invocation& invocation) {
+  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING_TYPE"); !arguments) return arguments;
+  // The offering type goes to the service as typed; the service judges it.
+  const std::string& offering_type = invocation.Args()[0];
+  const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
+  if (!json) {
+    UI.Say(T("Listing Quillon Locations for OFFERING TYPE:{{.OfferingType}} under account {{.AccountName}} as user "
+             "{{.Username}}...",
+             utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})));
+  }
+
+  loc::GetOfferingTypesOfferingTypeLocationsParams params;
+  params.OfferingType = offering_type;
+  params.Version = Version;
+  auto locations = utils::ReadAllPages(
+      &models::GetOfferingTypesOfferingTypeLocationsOKBody::Locations,
+      utils::PageFetcher(std::move(params), [this](const loc::GetOfferingTypesOfferingTypeLocationsParams* page) {
+        return Client->GetOfferingTypesOfferingTypeLocations(page);
+      }));
+  return utils::ShowList(locations, json, UI, T("Failed to list Quillon locations for the given offering type."),
+                         T("No Quillon locations were found for specified offering type."), PrintLocationTable);
+}
+
+sdk::Status Locations::Get(const Invocation& invocation) {
+  if (auto arguments = utils::RequireArguments(invocation, 2, "NAME and OFFERING_TYPE"); !arguments) return arguments;
+  const std::string& name = invocation.Args()[0];
+  const std::string& offering_type = invocation.Args()[1];
+  const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
+  if (!json) {
+    UI.Say(T("Fetching information for Location:{{.Location}} and OFFERING TYPE:{{.OfferingType}} under account "
+             "{{.AccountName}} as user {{.Username}}...",
+             utils::ProgressData(Context, {{"Location", utils::Entity(name)},
+                                           {"OfferingType", utils::Entity(offering_type)}})));
+  }
+
+  loc::GetLocationsNameOfferingTypesTypeParams params;
+  params.Name = name;
+  params.Type = offering_type;
+  params.Version = Version;
+  auto routers = utils::ReadAllPages(
+      &models::GetLocationsNameOfferingTypesTypeOKBody::CrossConnectRouters,
+      utils::PageFetcher(std::move(params), [this](const loc::GetLocationsNameOfferingTypesTypeParams* page) {
+        return Client->GetLocationsNameOfferingTypesType(page);
+      }));
+  return utils::ShowList(routers, json, UI, T("Failed to retrieve information for the given location."),
+                         T("No locations were found for specified offering type."), PrintRouterTable);
+}
+
+ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
+                          LocationsClientFactory make_client) {
+  auto bind = [&context, &ui, make_client](sdk::Status (Locations::*action)(const Invocation&)) -> sdk::cli::Action {
+    return [&context, &ui, make_client, action](Invocation& invocation) {
+      Locations command = NewLocations(ui, context);
+      if (make_client) command.Client = make_client();
+      return (command.*action)(invocation);
+    };
+  };
+  return {{"locations", bind(&Locations::List)}, {"location", bind(&Locations::Get)}};
+}
+
+}  // namespace qn::plugin::commands::locations

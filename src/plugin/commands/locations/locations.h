@@ -1,0 +1,41 @@
+// The catalogue commands about places: locations (List) shows where an
+// offering type can be ordered, location (Get) the cross-connect routers of
+// one location. A fresh Locations is made for every command run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/locations/locations_client.h"
+#include "plugin/commands/action_table.h"
+#include "sdk/cli/command.h"
+#include "sdk/error.h"
+#include "sdk/plugin/plugin_context.h"
+#include "sdk/terminal/ui.h"
+
+namespace qn::plugin::commands::locations {
+
+struct Locations {
+  sdk::terminal::UI& UI;
+  sdk::plugin::PluginContext& Context;
+  std::unique_ptr<client::locations::LocationsClient> Client;
+  std::string Version;  // the API version date sent with every request
+
+  sdk::Status List(const sdk::cli::Invocation& invocation);
+  sdk::Status Get(const sdk::cli::Invocation& invocation);
+};
+
+// A locations client on the service endpoint, and the API version date, both
+// as the environment chooses them.
+Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
+
+// Makes the client a command uses; tests put a fake in.
+using LocationsClientFactory = std::function<std::unique_ptr<client::locations::LocationsClient>()>;
+
+// The two actions by command name. Without a factory, each run gets the
+// client NewLocations makes.
+ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
+                          LocationsClientFactory make_client = nullptr);
+
+}  // namespace qn::plugin::commands::locations
