@@ -2,6 +2,7 @@
 
 #include "plugin/commands/gateways/gateway.h"
 #include "plugin/commands/help_command.h"
+#include "plugin/commands/virtualconnections/virtual_connection.h"
 #include "plugin/errors/fail_with_error.h"
 #include "plugin/i18n/translate.h"
 
@@ -21,6 +22,7 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   };
   // Each command family joins with one line, in this order: virtual
   // connections, LOA, gateways, completion notices, offering speeds, locations.
+  Append(actions, virtualconnections::GetVirtualConnectionMap(context, ui));
   Append(actions, gateways::GetGatewayMap(context, ui));
   return actions;
 }
