@@ -6,54 +6,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "client/models/qnerror.h"
 #include "support/https_server.h"
 #include "support/sandbox_fixture.h"
+#include "support/service_command_test.h"
 
 namespace qn::testing {
 namespace {
 
 using nlohmann::json;
 
-// A table as the terminal prints it: every cell but the last padded to its
-// column's width, three blanks after every cell.
-std::string Table(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<size_t> widths(rows.front().size(), 0);
-  for (const auto& row : rows)
-    for (size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], row[j].size());
-  std::string out;
-  for (const auto& row : rows) {
-    for (size_t j = 0; j < row.size(); ++j) {
-      out += row[j];
-      if (j + 1 < row.size()) out.append(widths[j] - row[j].size(), ' ');
-      out += "   ";
-    }
-    out += "\n";
-  }
-  return out;
-}
-
-// The sandbox gives every error body a fresh trace identifier.
-std::string MaskTrace(const std::string& text) {
-  return std::regex_replace(text, std::regex("Trace ID: [0-9a-f]+\n"), "Trace ID: TRACE\n");
-}
-
-class GatewayCommands : public ::testing::Test {
+class GatewayCommands : public ServiceCommandTest {
  protected:
-  explicit GatewayCommands(SandboxFixture::Options options = {}) : fixture_(options) {}
-
-  void SetUp() override {
-    fixture_.Login();
-    auto installed = fixture_.InstallPlugin();
-    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
-    fixture_.sandbox().ClearRequests();
-  }
-
-  // "... under account A as user U..." for this session.
-  std::string Progress(const std::string& start) const {
-    return start + " under account " + fixture_.sandbox().tokens().account().name +
-           " as user developer@example.com...\n";
-  }
+  explicit GatewayCommands(SandboxFixture::Options options = {}) : ServiceCommandTest(options) {}
 
   // Seeds gateways gw1..gwN and moves them past their first lifecycle step,
   // so that reading them again changes nothing.
@@ -80,24 +44,6 @@ class GatewayCommands : public ::testing::Test {
     }
     return Table(rows);
   }
-
-  // The text of the service error body the sandbox answers `path` with.
-  std::string ServiceErrorText(const std::string& method, const std::string& path) {
-    auto client = fixture_.Client();
-    httplib::Headers headers{{"Authorization", "Bearer " + fixture_.AccessToken()}};
-    auto reply = method == "GET" ? client->Get(path, headers) : client->Delete(path, headers);
-    auto body = client::models::Decode<client::models::Qnerror>(reply->body);
-    EXPECT_TRUE(body) << reply->body;
-    return body ? body->Error() : "";
-  }
-
-  std::vector<tools::sandbox::RecordedRequest> Requests() const { return fixture_.sandbox().requests(); }
-
-  void AddFault(const json& rule) {
-    ASSERT_EQ(fixture_.Client()->Post("/_sandbox/faults", rule.dump(), "application/json")->status, 201);
-  }
-
-  mutable SandboxFixture fixture_;
 };
 
 class GatewayCommandsPagedByTwo : public GatewayCommands {

@@ -4,6 +4,7 @@
 #include "plugin/commands/help_command.h"
 #include "plugin/commands/locations/locations.h"
 #include "plugin/commands/offeringspeeds/offering_speeds.h"
+#include "plugin/commands/virtualconnections/virtual_connection.h"
 #include "plugin/errors/fail_with_error.h"
 #include "plugin/i18n/translate.h"
 
@@ -23,6 +24,7 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   };
   // Each command family joins with one line, in this order: virtual
   // connections, LOA, gateways, completion notices, offering speeds, locations.
+  Append(actions, virtualconnections::GetVirtualConnectionMap(context, ui));
   Append(actions, gateways::GetGatewayMap(context, ui));
   Append(actions, offeringspeeds::GetOfferingSpeedsMap(context, ui));
   Append(actions, locations::GetLocationsMap(context, ui));

@@ -53,7 +53,7 @@ class Dispatch : public ::testing::Test {
 };
 
 TEST_F(Dispatch, CommandsNotInThisBuildSaySoAfterTheChecks) {
-  for (const char* word : {"vcs", "loa", "cn"}) {
+  for (const char* word : {"loa", "cn"}) {
     Outcome outcome = Run({word});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out.substr(0, 7), "FAILED\n");

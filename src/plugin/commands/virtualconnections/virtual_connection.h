@@ -1,0 +1,46 @@
+// The virtual connection commands: virtual-connections (List),
+// virtual-connection (Get), virtual-connection-create (Create),
+// virtual-connection-update (Set) and virtual-connection-delete (Delete).
+// A fresh VirtualConnection is made for every command run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/virtual_connection/virtual_connection_client.h"
+#include "plugin/commands/action_table.h"
+#include "sdk/cli/command.h"
+#include "sdk/error.h"
+#include "sdk/plugin/plugin_context.h"
+#include "sdk/terminal/ui.h"
+
+namespace qn::plugin::commands::virtualconnections {
+
+struct VirtualConnection {
+  sdk::terminal::UI& UI;
+  sdk::plugin::PluginContext& Context;
+  std::unique_ptr<client::virtual_connection::VirtualConnectionClient> Client;
+  std::string Version;  // the API version date sent with every request
+
+  sdk::Status List(const sdk::cli::Invocation& invocation);
+  sdk::Status Get(const sdk::cli::Invocation& invocation);
+  sdk::Status Create(const sdk::cli::Invocation& invocation);
+  sdk::Status Set(const sdk::cli::Invocation& invocation);
+  sdk::Status Delete(const sdk::cli::Invocation& invocation);
+};
+
+// A virtual connection client on the service endpoint, and the API version
+// date, both as the environment chooses them.
+VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
+
+// Makes the client a command uses; tests put a fake in.
+using VirtualConnectionClientFactory =
+    std::function<std::unique_ptr<client::virtual_connection::VirtualConnectionClient>()>;
+
+// The five actions by command name. Without a factory, each run gets the
+// client NewVirtualConnection makes.
+ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
+                                  VirtualConnectionClientFactory make_client = nullptr);
+
+}  // namespace qn::plugin::commands::virtualconnections
