@@ -26,6 +26,15 @@ bool GlobalValue(const std::string& text) {
   return false;
 }
 
+// One gateway as indented JSON, or as the detail view.
+void ShowGateway(const models::Gateway& gateway, bool json, sdk::terminal::UI& ui) {
+  if (json) {
+    utils::WriteJSON(gateway, ui);
+  } else {
+    PrintGatewayDetails(gateway, ui);
+  }
+}
+
 }  // namespace
 
 Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
@@ -75,11 +84,7 @@ sdk::Status Gateway::Get(const Invocation& invocation) {
   params.Version = Version;
   auto reply = Client->GetGatewaysID(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
-  if (json) {
-    utils::WriteJSON(reply->Payload, UI);
-  } else {
-    PrintGatewayDetails(reply->Payload, UI);
-  }
+  ShowGateway(reply->Payload, json, UI);
   return {};
 }
 
@@ -124,11 +129,7 @@ sdk::Status Gateway::Create(const Invocation& invocation) {
 
   auto reply = Client->PostGateways(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
-  if (json) {
-    utils::WriteJSON(reply->Payload, UI);
-  } else {
-    PrintGatewayDetails(reply->Payload, UI);
-  }
+  ShowGateway(reply->Payload, json, UI);
   return {};
 }
 
@@ -164,11 +165,7 @@ sdk::Status Gateway::Set(const Invocation& invocation) {
 
   auto reply = Client->PatchGatewaysID(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
-  if (json) {
-    utils::WriteJSON(reply->Payload, UI);
-  } else {
-    PrintGatewayDetails(reply->Payload, UI);
-  }
+  ShowGateway(reply->Payload, json, UI);
   return {};
 }
 
