@@ -6,51 +6,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/sandbox_fixture.h"
+#include "support/service_command_test.h"
 
 namespace qn::testing {
 namespace {
 
 using nlohmann::json;
 
-// A table as the terminal prints it: every cell but the last padded to its
-// column's width, three blanks after every cell.
-std::string Table(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<size_t> widths(rows.front().size(), 0);
-  for (const auto& row : rows)
-    for (size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], row[j].size());
-  std::string out;
-  for (const auto& row : rows) {
-    for (size_t j = 0; j < row.size(); ++j) {
-      out += row[j];
-      if (j + 1 < row.size()) out.append(widths[j] - row[j].size(), ' ');
-      out += "   ";
-    }
-    out += "\n";
-  }
-  return out;
-}
-
-// The sandbox gives every error body a fresh trace identifier.
-std::string MaskTrace(const std::string& text) {
-  return std::regex_replace(text, std::regex("Trace ID: [0-9a-f]+\n"), "Trace ID: TRACE\n");
-}
-
-class CatalogueCommands : public ::testing::Test {
+class CatalogueCommands : public ServiceCommandTest {
  protected:
-  CatalogueCommands() : fixture_({.page_size = 1}) {}
-
-  void SetUp() override {
-    fixture_.Login();
-    auto installed = fixture_.InstallPlugin();
-    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
-    fixture_.sandbox().ClearRequests();
-  }
-
-  std::string Progress(const std::string& start) const {
-    return start + " under account " + fixture_.sandbox().tokens().account().name +
-           " as user developer@example.com...\n";
-  }
+  CatalogueCommands() : ServiceCommandTest({.page_size = 1}) {}
 
   // "METHOD path" of each request, and the start token of each ("-" for none);
   // every request must carry the version date and no page size.
@@ -64,12 +29,6 @@ class CatalogueCommands : public ::testing::Test {
     }
     return {paths, starts};
   }
-
-  void AddFault(const json& rule) {
-    ASSERT_EQ(fixture_.Client()->Post("/_sandbox/faults", rule.dump(), "application/json")->status, 201);
-  }
-
-  mutable SandboxFixture fixture_;
 };
 
 const std::vector<std::string> kLocationTitles{"Display Name",     "Name", "Building Colocation Owner",
