@@ -49,17 +49,17 @@ class IdentityServer {
 class TokenClientsTest : public ::testing::Test {
  protected:
   IdentityServer server_;
-  iam::Client iam_{{server_.url(), "", "bx", "bx-secret", "cf", ""}, rest::Client()};
+  iam::Client iam_{{server_.url(), "", "qr", "qr-secret", "cf", ""}, rest::Client()};
   uaa::Client uaa_{{server_.url(), "cf", ""}, rest::Client()};
 };
 
 TEST_F(TokenClientsTest, IAMRefreshSendsTheFormWithBasicAuthAndDecodesTheToken) {
-  server_.Answer(200, R"({"access_token":"AT","refresh_token":"RT2","token_type":"Bearer","scope":"ibm",)"
+  server_.Answer(200, R"({"access_token":"AT","refresh_token":"RT2","token_type":"Bearer","scope":"qor openid",)"
                       R"("expiration":1700000000,"qor_user_id":9007199254740993,"uaa_token":"U"})");
   auto token = iam_.GetToken(iam::RefreshTokenRequest("RT 1"));
   ASSERT_TRUE(token) << token.error().Text();
   EXPECT_EQ(server_.Seen(),
-            "POST /identity/token\nAuthorization: Basic Yng6Yngtc2VjcmV0\n"
+            "POST /identity/token\nAuthorization: Basic cXI6cXItc2VjcmV0\n"
             "Content-Type: application/x-www-form-urlencoded\n"
             "grant_type=refresh_token&refresh_token=RT+1&response_type=cloud_iam");
   EXPECT_EQ(token->AccessToken, "AT");
