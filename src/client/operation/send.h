@@ -21,7 +21,7 @@ sdk::Result<typename Operation::Success> Send(api_client::APIClient& api, const 
   Reader<Operation> reader;
   auto sent = (api.*Operation::kVerb)(std::string(Operation::kPath), *params, &reader);
   if (!sent) return std::unexpected(sent.error());
-  return reader.Result();
+  return reader.TakeResult();
 }
 
 }  // namespace qn::client::operation

@@ -1,0 +1,63 @@
+# Sourced by the benchmarks: a sandbox in a temporary folder, a session of the
+# host stand-in logged in to it, and gateways seeded over HTTPS with curl.
+# Needs BIN (the folder of the built binaries). After bench_sandbox_start:
+# WORK, URL, CA and TOKEN are set, ZEFRACLOUD_CONFIG_HOME points at the
+# session, and the sandbox stops when the shell exits.
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/qn-bench-XXXXXX")"
+SANDBOX_PID=""
+bench_cleanup() {
+  if [ -n "$SANDBOX_PID" ]; then
+    kill "$SANDBOX_PID" 2>/dev/null || true
+    wait "$SANDBOX_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap bench_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# bench_sandbox_start PAGE_SIZE: starts the sandbox, logs in, installs qn-cli.
+bench_sandbox_start() {
+  "$BIN/qn-sandbox" --state-dir "$WORK/sandbox" --page-size "$1" >"$WORK/sandbox.log" 2>&1 &
+  SANDBOX_PID=$!
+  tries=0
+  until grep -q '^CA certificate:' "$WORK/sandbox.log" 2>/dev/null; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$SANDBOX_PID" 2>/dev/null; then
+      cat "$WORK/sandbox.log" >&2
+      echo "bench: the sandbox did not start" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  URL="$(sed -n 's/^qn-sandbox listening on //p' "$WORK/sandbox.log")"
+  CA="$(sed -n 's/^CA certificate: //p' "$WORK/sandbox.log")"
+  export ZEFRACLOUD_CONFIG_HOME="$WORK/config"
+  echo bench | "$BIN/zefracloud" login --sandbox "$WORK/sandbox" -u developer@example.com >/dev/null
+  "$BIN/zefracloud" plugin install "$BIN/qn-cli" >/dev/null
+  TOKEN="$(sed -n 's/^ *"IAMToken": *"\([^"]*\)".*/\1/p' "$WORK/config/config.json")"
+}
+
+# bench_seed_gateways COUNT [FIRST]: creates gateways bench-00001... (or from
+# number FIRST on) with one curl process, one request each ("next" resets the
+# options, so every request names its own).
+bench_seed_gateways() {
+  [ "$1" -gt 0 ] || return 0
+  first="${2:-1}"
+  i="$first"
+  while [ "$i" -lt $((first + $1)) ]; do
+    [ "$i" -gt "$first" ] && echo "next"
+    printf 'url = "%s/v1/gateways?version=2019-12-18"\ncacert = "%s"\nsilent\nshow-error\nfail\n' "$URL" "$CA"
+    printf 'header = "Authorization: %s"\nheader = "Content-Type: application/json"\n' "$TOKEN"
+    printf 'data = "{\\"name\\":\\"bench-%05d\\",\\"bgp_asn\\":%d,\\"cross_connect_router\\":\\"xcr01.dal03\\",' "$i" $((64000 + i))
+    printf '\\"location_name\\":\\"dal03\\",\\"speed_mbps\\":1000,\\"type\\":\\"DEDICATED\\"}"\n'
+    printf 'output = "/dev/null"\n'
+    i=$((i + 1))
+  done >"$WORK/seed.curlrc"
+  curl -K "$WORK/seed.curlrc"
+}
+
+# qn-cli as the host starts it, against the sandbox.
+bench_plugin_environment() {
+  export ZEFRACLOUD_QN_API_ENDPOINT="${URL#https://}" SSL_CERT_FILE="$CA" ZEFRACLOUD_CLI=zefracloud
+}
