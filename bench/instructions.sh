@@ -7,15 +7,11 @@
 # new baseline instead.
 set -eu
 cd "$(dirname "$0")/.."
-BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
-for exe in qn-cli qn-empty qn-sandbox zefracloud; do
-  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
-done
-command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 BASELINE=bench/baseline.txt
 TOLERANCE="${QN_BENCH_TOLERANCE:-3}"
 
 . bench/sandbox.sh
+bench_require valgrind curl python3
 bench_sandbox_start 50
 bench_seed_gateways 50
 bench_plugin_environment

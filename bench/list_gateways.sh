@@ -6,17 +6,12 @@
 # is at most 1.2x for both.
 set -eu
 cd "$(dirname "$0")/.."
-BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
-for exe in qn-cli qn-sandbox zefracloud; do
-  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
-done
-command -v hyperfine >/dev/null || { echo "hyperfine is not installed" >&2; exit 1; }
-command -v curl >/dev/null || { echo "curl is not installed" >&2; exit 1; }
 
 GATEWAYS=1000
 PAGE=50
 RUNS="${QN_BENCH_RUNS:-30}"
 . bench/sandbox.sh
+bench_require hyperfine curl python3
 bench_sandbox_start "$PAGE"
 bench_seed_gateways "$GATEWAYS"
 

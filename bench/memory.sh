@@ -4,13 +4,9 @@
 # that growth with the reply shows; the goal is at most 16 MiB at 1,000.
 set -eu
 cd "$(dirname "$0")/.."
-BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
-for exe in qn-cli qn-sandbox zefracloud; do
-  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed" >&2; exit 1; }
 
 . bench/sandbox.sh
+bench_require /usr/bin/time curl
 bench_sandbox_start 50
 bench_plugin_environment
 seeded=0

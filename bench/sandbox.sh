@@ -1,8 +1,19 @@
-# Sourced by the benchmarks: a sandbox in a temporary folder, a session of the
-# host stand-in logged in to it, and gateways seeded over HTTPS with curl.
-# Needs BIN (the folder of the built binaries). After bench_sandbox_start:
-# WORK, URL, CA and TOKEN are set, ZEFRACLOUD_CONFIG_HOME points at the
-# session, and the sandbox stops when the shell exits.
+# Sourced by the benchmarks from the top of the checkout: the built binaries
+# (BIN), a sandbox in a temporary folder, a session of the host stand-in
+# logged in to it, and gateways seeded over HTTPS with curl. After
+# bench_sandbox_start: WORK, URL, CA and TOKEN are set, ZEFRACLOUD_CONFIG_HOME
+# points at the session, and the sandbox stops when the shell exits.
+
+BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
+for exe in qn-cli qn-empty qn-sandbox zefracloud; do
+  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
+done
+# bench_require COMMAND...: stops when one of the tools is not installed.
+bench_require() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+  done
+}
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/qn-bench-XXXXXX")"
 SANDBOX_PID=""

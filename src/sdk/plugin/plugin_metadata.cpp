@@ -7,6 +7,21 @@ namespace {
 
 using json::Writer;
 
+void Member(Writer& out, std::string_view key, std::string_view text) {
+  out.Key(key);
+  out.String(text);
+}
+
+void Member(Writer& out, std::string_view key, bool value) {
+  out.Key(key);
+  out.Bool(value);
+}
+
+void Member(Writer& out, std::string_view key, int number) {
+  out.Key(key);
+  out.Int(number);
+}
+
 std::vector<std::string> Prepend(const std::string& name, const std::vector<std::string>& aliases) {
   std::vector<std::string> out{name};
   out.insert(out.end(), aliases.begin(), aliases.end());
@@ -22,65 +37,47 @@ void Write(Writer& out, const std::optional<std::vector<std::string>>& list) {
 
 void Write(Writer& out, const VersionType& version) {
   out.BeginObject();
-  out.Key("Major");
-  out.Int(version.Major);
-  out.Key("Minor");
-  out.Int(version.Minor);
-  out.Key("Build");
-  out.Int(version.Build);
+  Member(out, "Major", version.Major);
+  Member(out, "Minor", version.Minor);
+  Member(out, "Build", version.Build);
   out.EndObject();
 }
 
 void Write(Writer& out, const Flag& flag) {
   out.BeginObject();
-  out.Key("Name");
-  out.String(flag.Name);
-  out.Key("Description");
-  out.String(flag.Description);
-  out.Key("HasValue");
-  out.Bool(flag.HasValue);
-  out.Key("Hidden");
-  out.Bool(flag.Hidden);
+  Member(out, "Name", flag.Name);
+  Member(out, "Description", flag.Description);
+  Member(out, "HasValue", flag.HasValue);
+  Member(out, "Hidden", flag.Hidden);
   out.EndObject();
 }
 
 void Write(Writer& out, const Command& command) {
   out.BeginObject();
-  out.Key("Namespace");
-  out.String(command.Namespace);
-  out.Key("Name");
-  out.String(command.Name);
-  out.Key("Alias");
-  out.String(command.Alias);
+  Member(out, "Namespace", command.Namespace);
+  Member(out, "Name", command.Name);
+  Member(out, "Alias", command.Alias);
   out.Key("Aliases");
   Write(out, command.Aliases);
-  out.Key("Description");
-  out.String(command.Description);
-  out.Key("Usage");
-  out.String(command.Usage);
+  Member(out, "Description", command.Description);
+  Member(out, "Usage", command.Usage);
   out.Key("Flags");
   out.BeginArray();
   for (const auto& flag : command.Flags) Write(out, flag);
   out.EndArray();
-  out.Key("Hidden");
-  out.Bool(command.Hidden);
-  out.Key("Stage");
-  out.String(command.Stage);
+  Member(out, "Hidden", command.Hidden);
+  Member(out, "Stage", command.Stage);
   out.EndObject();
 }
 
 void Write(Writer& out, const Namespace& ns) {
   out.BeginObject();
-  out.Key("ParentName");
-  out.String(ns.ParentName);
-  out.Key("Name");
-  out.String(ns.Name);
+  Member(out, "ParentName", ns.ParentName);
+  Member(out, "Name", ns.Name);
   out.Key("Aliases");
   Write(out, ns.Aliases);
-  out.Key("Description");
-  out.String(ns.Description);
-  out.Key("Stage");
-  out.String(ns.Stage);
+  Member(out, "Description", ns.Description);
+  Member(out, "Stage", ns.Stage);
   out.EndObject();
 }
 
@@ -105,8 +102,7 @@ Result<std::string> MetadataJSON(const PluginMetadata& metadata) {
   text.reserve(16384);
   Writer out(text);
   out.BeginObject();
-  out.Key("Name");
-  out.String(metadata.Name);
+  Member(out, "Name", metadata.Name);
   out.Key("Aliases");
   Write(out, metadata.Aliases);
   out.Key("Version");
@@ -123,8 +119,7 @@ Result<std::string> MetadataJSON(const PluginMetadata& metadata) {
   out.EndArray();
   out.Key("SDKVersion");
   Write(out, metadata.SDKVersion);
-  out.Key("DelegateBashCompletion");
-  out.Bool(metadata.DelegateBashCompletion);
+  Member(out, "DelegateBashCompletion", metadata.DelegateBashCompletion);
   out.EndObject();
   return text;
 }
