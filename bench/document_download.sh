@@ -64,7 +64,7 @@ api PATCH "/gateways/$GATEWAY?version=2019-12-18" -H 'Content-Type: application/
 api PUT "/gateways/$GATEWAY/completion_notices?version=2019-12-18" \
   -F "upload=@$WORK/document.pdf;type=application/octet-stream;filename=completion_notice.pdf" >/dev/null
 
-mkdir "$WORK/qn" "$WORK/curl"
+mkdir "$WORK/qn-cli" "$WORK/curl"
 # qn-cli runs as the host starts it, against the sandbox.
 export ZEFRACLOUD_QN_API_ENDPOINT="${URL#https://}" SSL_CERT_FILE="$CA" ZEFRACLOUD_CLI=zefracloud
 
@@ -74,7 +74,7 @@ work, qn_cli, gateway, ca, token, url = sys.argv[1:]
 commands = {
     "curl": ["curl", "-sS", "--fail", "--cacert", ca, "-H", f"Authorization: {token}", "-o",
              f"{work}/curl/completion_notice.pdf", url],
-    "qn-cli": [qn_cli, "completion-notice", gateway, "--file", f"{work}/qn"],
+    "qn-cli": [qn_cli, "completion-notice", gateway, "--file", f"{work}/qn-cli"],
 }
 
 def run(argv):
