@@ -10,9 +10,14 @@ cd "$(dirname "$0")/.."
 BASELINE=bench/baseline.txt
 TOLERANCE="${QN_BENCH_TOLERANCE:-3}"
 
-. bench/sandbox.sh
+BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
+for exe in qn-cli qn-empty qn-sandbox zefracloud; do
+  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
+done
+. bench/lib/sandbox.sh
 bench_require valgrind curl python3
-bench_sandbox_start 50
+start_sandbox --page-size 50
+bench_login
 bench_seed_gateways 50
 bench_plugin_environment
 

@@ -10,9 +10,14 @@ cd "$(dirname "$0")/.."
 GATEWAYS=1000
 PAGE=50
 RUNS="${QN_BENCH_RUNS:-30}"
-. bench/sandbox.sh
+BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
+for exe in qn-cli qn-empty qn-sandbox zefracloud; do
+  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
+done
+. bench/lib/sandbox.sh
 bench_require hyperfine curl python3
-bench_sandbox_start "$PAGE"
+start_sandbox --page-size "$PAGE"
+bench_login
 bench_seed_gateways "$GATEWAYS"
 
 # The same pages qn-cli asks for: limit=0 (the service's page size), the start tokens of the next links.
@@ -37,4 +42,4 @@ fetched="$(curl -sS --fail --cacert "$CA" -H "Authorization: $TOKEN" $PAGES | gr
 hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$WORK/result.json" \
   -n curl "curl -sS --fail --cacert $CA -H 'Authorization: $TOKEN' $PAGES" \
   -n qn-cli "$BIN/qn-cli gateways --output json" >/dev/null
-python3 bench/report.py "$WORK/result.json" list curl
+python3 bench/report.py "$WORK/result.json" curl

@@ -20,4 +20,4 @@ hyperfine -N --warmup 30 --runs "$RUNS" --export-json "$OUT/result.json" \
   -n empty "$BIN/qn-empty" \
   -n metadata "$BIN/qn-cli SendMetadata" \
   -n overview "$BIN/qn-cli" >/dev/null
-python3 bench/report.py "$OUT/result.json" start-up empty
+python3 bench/report.py "$OUT/result.json" empty

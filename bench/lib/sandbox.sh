@@ -1,35 +1,20 @@
-# Sourced by the benchmarks from the top of the checkout: the built binaries
-# (BIN), a sandbox in a temporary folder, a session of the host stand-in
-# logged in to it, and gateways seeded over HTTPS with curl. After
-# bench_sandbox_start: WORK, URL, CA and TOKEN are set, ZEFRACLOUD_CONFIG_HOME
-# points at the session, and the sandbox stops when the shell exits.
-
-BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
-for exe in qn-cli qn-empty qn-sandbox zefracloud; do
-  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
-done
-# bench_require COMMAND...: stops when one of the tools is not installed.
-bench_require() {
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
-  done
-}
-
+# Sourced by the benchmarks: a work folder and the sandbox in it, both gone
+# on every exit. Needs BIN (the built binaries); `start_sandbox ARGS...`
+# starts qn-sandbox with ARGS and sets URL and CA once it serves.
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/qn-bench-XXXXXX")"
 SANDBOX_PID=""
-bench_cleanup() {
+cleanup() {
   if [ -n "$SANDBOX_PID" ]; then
     kill "$SANDBOX_PID" 2>/dev/null || true
     wait "$SANDBOX_PID" 2>/dev/null || true
   fi
   rm -rf "$WORK"
 }
-trap bench_cleanup EXIT
+trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# bench_sandbox_start PAGE_SIZE: starts the sandbox, logs in, installs qn-cli.
-bench_sandbox_start() {
-  "$BIN/qn-sandbox" --state-dir "$WORK/sandbox" --page-size "$1" >"$WORK/sandbox.log" 2>&1 &
+start_sandbox() {
+  "$BIN/qn-sandbox" --state-dir "$WORK/sandbox" "$@" >"$WORK/sandbox.log" 2>&1 &
   SANDBOX_PID=$!
   tries=0
   until grep -q '^CA certificate:' "$WORK/sandbox.log" 2>/dev/null; do
@@ -43,6 +28,18 @@ bench_sandbox_start() {
   done
   URL="$(sed -n 's/^qn-sandbox listening on //p' "$WORK/sandbox.log")"
   CA="$(sed -n 's/^CA certificate: //p' "$WORK/sandbox.log")"
+}
+
+# bench_require COMMAND...: stops when one of the tools is not installed.
+bench_require() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+  done
+}
+
+# bench_login: a session of the host stand-in logged in to the sandbox, with
+# qn-cli installed; sets TOKEN and ZEFRACLOUD_CONFIG_HOME.
+bench_login() {
   export ZEFRACLOUD_CONFIG_HOME="$WORK/config"
   echo bench | "$BIN/zefracloud" login --sandbox "$WORK/sandbox" -u developer@example.com >/dev/null
   "$BIN/zefracloud" plugin install "$BIN/qn-cli" >/dev/null
