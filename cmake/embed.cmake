@@ -3,7 +3,7 @@
 # into the library `qn_catalogues` as byte arrays. Nothing is read from disk
 # at run time.
 add_executable(qn-embed ${CMAKE_SOURCE_DIR}/tools/embed/main.cpp)
-target_link_libraries(qn-embed PRIVATE ZLIB::ZLIB)
+target_link_libraries(qn-embed PRIVATE ZLIB::ZLIB nlohmann_json::nlohmann_json)
 
 file(GLOB QN_SDK_CATALOGUES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/i18n/sdk/*.all.json)
 file(GLOB QN_PLUGIN_CATALOGUES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/i18n/plugin/*.all.json)

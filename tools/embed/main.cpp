@@ -1,5 +1,7 @@
 // qn-embed: compresses files with gzip and writes them, as byte arrays, into
-// a C++ source that the executable is built with.
+// a C++ source that the executable is built with. JSON files (*.json) are
+// first written compactly, without blanks, which is the form the program
+// reads fastest.
 //
 //   qn-embed OUTPUT.cpp --set FUNCTION PREFIX FILE... [--set FUNCTION PREFIX FILE...]
 //
@@ -7,6 +9,8 @@
 // FUNCTION()` (FUNCTION may be qualified with a namespace) whose entries are
 // named PREFIX + the file's base name.
 #include <zlib.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +92,14 @@ int main(int argc, char** argv) {
       if (!ReadFile(path, data)) {
         std::fprintf(stderr, "qn-embed: cannot read %s\n", path.c_str());
         return 1;
+      }
+      if (path.ends_with(".json")) {
+        try {
+          data = nlohmann::ordered_json::parse(data).dump();
+        } catch (const nlohmann::json::exception& e) {
+          std::fprintf(stderr, "qn-embed: %s: %s\n", path.c_str(), e.what());
+          return 1;
+        }
       }
       if (!Gzip(data, packed)) {
         std::fprintf(stderr, "qn-embed: cannot compress %s\n", path.c_str());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -35,7 +36,7 @@ Result<Messages> ParseCatalogue(std::string_view json);
 
 class TranslationStore {
  public:
-  void Add(std::string_view tag, const Messages& messages);
+  void Add(std::string_view tag, Messages messages);
   std::optional<std::string> Find(std::string_view tag, std::string_view id) const;
 
   // Loads a catalogue at most once per name: `load` runs only for a name not
@@ -46,7 +47,10 @@ class TranslationStore {
  private:
   using Texts = std::unordered_map<std::string, std::string>;
   mutable std::shared_mutex mutex_;
-  std::map<std::string, Texts, std::less<>> languages_;
+  // One table per loaded catalogue; each tag lists the tables that answer
+  // for it in load order, and a lookup asks the latest first.
+  std::vector<std::unique_ptr<const Texts>> tables_;
+  std::map<std::string, std::vector<const Texts*>, std::less<>> languages_;
   std::set<std::string, std::less<>> loaded_;
 };
 
@@ -61,7 +65,7 @@ Status TranslationStore::LoadOnce(const std::string& name, std::string_view tag,
   }
   Result<Messages> messages = load();
   if (!messages) return std::unexpected(messages.error());
-  Add(tag, *messages);
+  Add(tag, std::move(*messages));
   std::unique_lock lock(mutex_);
   loaded_.insert(name);
   return {};
