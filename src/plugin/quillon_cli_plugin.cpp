@@ -51,7 +51,7 @@ std::vector<sdk::cli::Command> CreateActionCommands(const std::vector<sdk::cli::
     command.Flags = entry.Flags;
     auto found = actions.find(entry.Name);
     sdk::cli::Action action =
-        found != actions.end() ? found->second : commands::NotAvailableAction(entry.Name, ui);
+        found != actions.end() ? found->second : commands::NotAvailableAction(entry.Name, context.CLIName(), ui);
     command.Action = commands::ActionWrapper(std::move(action), context, ui);
     out.push_back(std::move(command));
   }

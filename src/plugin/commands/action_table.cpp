@@ -31,10 +31,11 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   return actions;
 }
 
-sdk::cli::Action NotAvailableAction(std::string command_name, sdk::terminal::UI& ui) {
-  return [name = std::move(command_name), &ui](sdk::cli::Invocation&) -> sdk::Status {
+sdk::cli::Action NotAvailableAction(std::string command_name, std::string cli_name, sdk::terminal::UI& ui) {
+  return [name = std::move(command_name), app = std::move(cli_name), &ui](sdk::cli::Invocation&) -> sdk::Status {
     return std::unexpected(errors::FailWithError(
-        i18n::T("The command '{{.Command}}' is not available in this build.", {{"Command", name}}), ui));
+        i18n::T("'{{.Command}}' is not a registered command. See '{{.App}} help'.", {{"Command", name}, {"App", app}}),
+        ui));
   };
 }
 

@@ -18,6 +18,6 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
 
 // The action of a catalogue command that this build does not carry: it
 // reports plainly that the command is not available.
-sdk::cli::Action NotAvailableAction(std::string command_name, sdk::terminal::UI& ui);
+sdk::cli::Action NotAvailableAction(std::string command_name, std::string cli_name, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands

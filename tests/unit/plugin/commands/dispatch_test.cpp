@@ -57,7 +57,7 @@ TEST_F(Dispatch, CommandsNotInThisBuildSaySoAfterTheChecks) {
     Outcome outcome = Run({word});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out.substr(0, 7), "FAILED\n");
-    EXPECT_NE(outcome.out.find("is not available in this build.\n\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("is not a registered command. See '"), std::string::npos) << outcome.out;
   }
 }
 
