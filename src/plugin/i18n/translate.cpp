@@ -4,6 +4,7 @@
 
 #include "client/api_client/messages.h"
 #include "plugin/i18n/plugin_assets.h"
+#include "sdk/config/paths.h"
 #include "sdk/i18n/translation_store.h"
 
 namespace qn::plugin::i18n {
@@ -71,10 +72,13 @@ std::string SupportedLocale(std::string_view locale) {
 }
 
 Translator Init(const sdk::config::ReadWriter& repository, const Detector& detector) {
+  return Init(repository.Locale(), detector);
+}
+
+Translator Init(std::string_view configured, const Detector& detector) {
   // A configured locale is used as it stands when a catalogue carries its
   // name; any other configured value ("fr-FR", a locale outside the ten)
   // falls through to detection, which always ends in English.
-  const std::string configured = repository.Locale();
   if (!configured.empty() && HasCatalogue(configured)) return loadFromAsset(configured);
 
   std::string locale = SupportedLocale(detector.DetectLocale());
@@ -84,8 +88,11 @@ Translator Init(const sdk::config::ReadWriter& repository, const Detector& detec
 }
 
 void InitProcessTranslation() {
-  std::unique_ptr<sdk::config::ReadWriter> repository = sdk::config::NewCoreConfig([](const sdk::Error&) {});
-  Translator translator = Init(*repository, SystemLocaleDetector());
+  std::string configured;
+  // Reading a repository creates a missing file; metadata and help write nothing.
+  if (sdk::config::FileExists(sdk::config::ConfigFilePath()))
+    configured = sdk::config::NewCoreConfig([](const sdk::Error&) {})->Locale();
+  Translator translator = Init(configured, SystemLocaleDetector());
   client::api_client::SetMessageTranslator(translator);
   plugin::i18n::SetT(std::move(translator));
 }

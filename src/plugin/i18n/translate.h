@@ -32,10 +32,11 @@ void SetT(Translator translator);
 // The translator for the configured locale of `repository`, else the
 // detected one; loads its catalogue.
 Translator Init(const sdk::config::ReadWriter& repository, const Detector& detector);
+Translator Init(std::string_view configured_locale, const Detector& detector);
 
 // Program initialisation: Init over the host's configuration (errors
-// ignored) and the system locale, installed as T and as the API client's
-// translation function.
+// ignored; an absent file is not created, it configures no locale) and the
+// system locale, installed as T and as the API client's translation function.
 void InitProcessTranslation();
 
 // The supported locale that a detected locale names ("de-DE" -> "de_DE",
