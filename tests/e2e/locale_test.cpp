@@ -124,3 +124,37 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, InEveryLanguage, ::testing::ValuesIn(Locale
 
 }  // namespace
 }  // namespace qn::testing
+
+namespace qn::testing {
+namespace {
+
+// With no locale in the host, the plugin follows the system's while the
+// shared layer's texts ("OK") stay English.
+class SystemLocale : public ServiceCommandTest {};
+
+TEST_F(SystemLocale, ThePluginFollowsItAndTheSdkDoesNot) {
+  if (!std::filesystem::exists(std::filesystem::path(QN_SOURCE_DIR) / "resources/i18n/plugin/de_DE.all.json"))
+    GTEST_SKIP() << "no German catalogue";
+  const Catalogue german("de_DE");
+  client::models::PostGatewaysBody body;
+  body.Name = "gw1";
+  body.BgpAsn = 64501;
+  body.LocationName = "dal03";
+  body.SpeedMbps = 1000;
+  body.Type = "DEDICATED";
+  ASSERT_TRUE(fixture_.sandbox().state().CreateGateway(body));
+  const std::string id = fixture_.sandbox().state().ListGateways().front().ID;
+
+  ProcessOptions options;
+  options.env = fixture_.Env();
+  options.env["LANG"] = "de_DE.UTF-8";
+  auto run = RunProcess(BinPath("zefracloud"), {"qn", "gateway-delete", id, "-f"}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\nOK\n" + german.T("Gateway {{.GatewayID}} is deleted.", {{"GatewayID", id}}) + "\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(german.T("Gateway {{.GatewayID}} is deleted."), "Gateway {{.GatewayID}} is deleted.");
+}
+
+}  // namespace
+}  // namespace qn::testing
