@@ -1,6 +1,8 @@
 #!/bin/sh
 # Start-up cost of qn-cli as whole processes: metadata mode and the namespace
-# overview, against an empty C++ program built the same way. Prints each
+# overview, with the host configured for English and for Japanese (the
+# catalogue in use is decompressed and read at every start), against an
+# empty C++ program built the same way. Prints each
 # mean wall time and CPU time (user + system) with its ratio to the empty
 # program; the goal is at most 1.5x. On a busy machine the CPU ratio is the
 # steadier of the two.
@@ -16,8 +18,12 @@ RUNS="${QN_BENCH_RUNS:-300}"
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 export ZEFRACLOUD_CLI=zefracloud
-hyperfine -N --warmup 30 --runs "$RUNS" --export-json "$OUT/result.json" \
-  -n empty "$BIN/qn-empty" \
-  -n metadata "$BIN/qn-cli SendMetadata" \
-  -n overview "$BIN/qn-cli" >/dev/null
-python3 bench/report.py "$OUT/result.json" empty
+for locale in en_US ja_JP; do
+  mkdir -p "$OUT/$locale"
+  printf '{\n  "Locale": "%s"\n}\n' "$locale" >"$OUT/$locale/config.json"
+  ZEFRACLOUD_CONFIG_HOME="$OUT/$locale" hyperfine -N --warmup 30 --runs "$RUNS" --export-json "$OUT/$locale.json" \
+    -n empty "$BIN/qn-empty" \
+    -n "metadata-$locale" "$BIN/qn-cli SendMetadata" \
+    -n "overview-$locale" "$BIN/qn-cli" >/dev/null
+  python3 bench/report.py "$OUT/$locale.json" empty
+done
