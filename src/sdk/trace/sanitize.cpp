@@ -44,9 +44,14 @@ std::string MaskSchemeCredentials(const std::string& text) {
   re2::StringPiece credential;
   const char* copied = text.data();  // everything before this is in `out`
   while (RE2::FindAndConsume(&rest, scheme, &credential)) {
+    if (!LooksLikeCredential(std::string_view(credential.data(), credential.size()))) {
+      // A word, not a credential: look again from it, as it may be a scheme
+      // word itself ("Bearer Bearer <credential>").
+      rest = re2::StringPiece(credential.data(), static_cast<size_t>(text.data() + text.size() - credential.data()));
+      continue;
+    }
     out.append(copied, credential.data());
-    std::string_view word(credential.data(), credential.size());
-    out += LooksLikeCredential(word) ? kPrivateDataPlaceholder : word;
+    out += kPrivateDataPlaceholder;
     copied = credential.data() + credential.size();
   }
   out.append(copied, text.data() + text.size());

@@ -117,9 +117,10 @@ TEST(SanitizeTest, MasksCredentialsWhereverTheyStand) {
        R"({"note":"x\"token\":", "refresh_token":"S"})", R"({"note":"x\"token\":", "refresh_token":"[PRIVATE DATA HIDDEN]"})"},
       {"JSON cut off inside a value", R"({"IAMRefreshToken": "eyJhbGciOi)", R"({"IAMRefreshToken":"[PRIVATE DATA HIDDEN]")"},
       {"a credential echoed in running text; a sentence stays",
-       "bad request: Authorization was Basic cXI6c2VjcmV0; header Bearer eyJ0eXAi.x-1_y; Bearer token expired",
+       "bad request: Authorization was Basic cXI6c2VjcmV0; header Bearer eyJ0eXAi.x-1_y; Bearer token expired; "
+       "Bearer Bearer 2345672562139",
        "bad request: Authorization was Basic [PRIVATE DATA HIDDEN]; header Bearer [PRIVATE DATA HIDDEN]; Bearer token "
-       "expired"},
+       "expired; Bearer Bearer [PRIVATE DATA HIDDEN]"},
       {"nothing to mask", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", "GET / HTTP/1.1\r\nHost: h\r\n\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sanitize(c.in), c.out) << c.name;
