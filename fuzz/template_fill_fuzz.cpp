@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/i18n/translate.h"
+#include "sdk/i18n/fill_template.h"
 
 using qn::sdk::i18n::FillTemplate;
 using qn::sdk::i18n::TemplateData;
