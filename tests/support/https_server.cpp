@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ std::unique_ptr<TestServer> TestServer::Http() {
 void TestServer::Start() {
   // Idle kept-alive connections hold a server's threads; a short wait keeps stopping quick.
   server_->set_keep_alive_timeout(1);
+  // Head and body go out in separate writes; without TCP_NODELAY the body
+  // waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test server could not bind");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -72,6 +76,8 @@ RawServer::RawServer(std::function<void(int, RawServer&)> script) : script_(std:
       if (::poll(&entry, 1, 50) <= 0) continue;
       int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (socket < 0) continue;
+      int one = 1;  // what a script writes goes out at once, however small
+      ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       workers_.emplace_back([this, socket] {
         script_(socket, *this);
         ::close(socket);

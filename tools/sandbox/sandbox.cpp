@@ -99,6 +99,9 @@ sdk::Status Sandbox::Prepare() {
     if (!ssl->is_valid()) return sdk::Fail("cannot load the server certificate from " + files->server_cert);
     server_ = std::move(ssl);
   }
+  // A reply goes out as its head and its body in separate writes; without
+  // TCP_NODELAY the body waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");
   } else {
