@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,6 +55,9 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (options.cwd && chdir(options.cwd->c_str()) != 0) _exit(126);
+    if (options.user_id && (setgroups(0, nullptr) != 0 || setgid(*options.user_id) != 0 || setuid(*options.user_id) != 0)) {
+      _exit(125);
+    }
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }

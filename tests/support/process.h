@@ -24,6 +24,8 @@ struct ProcessOptions {
   std::string stdin_data;
   bool close_stdin = false;  // give the child no standard input at all
   int timeout_seconds = 60;
+  // Run the child as this user (and group) id; needs a parent running as root.
+  std::optional<unsigned> user_id;
 };
 
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& args,
