@@ -1,5 +1,7 @@
 #include "sdk/http/curl_transport.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,16 @@ struct CurlTransport::Exchange {
     if (size * count > exchange->max_body - body.size()) {
       exchange->too_large = true;
       return 0;
+    }
+    // Grow geometrically, but never past the limit, so that a body near the
+    // limit does not take twice its size. (A string's own reserve may double
+    // what is asked for; a fresh string gets exactly the capacity asked.)
+    if (body.size() + size * count > body.capacity()) {
+      std::string larger;
+      // Powers of two, so that the last step lands on a limit that is one.
+      larger.reserve(std::min(exchange->max_body, std::bit_ceil(std::max(body.capacity() * 2, body.size() + size * count))));
+      larger.append(body);
+      body.swap(larger);
     }
     body.append(data, size * count);
     return size * count;
