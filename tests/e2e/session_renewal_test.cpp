@@ -165,15 +165,27 @@ TEST(SessionRenewal, UnwritableFolderIsReportedBeforeTheRefreshTokenIsSpent) {
     }
     ASSERT_EQ(::chown(fixture.path("").c_str(), kNobody, kNobody), 0);
   }
-  ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0500), 0);
   ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  const std::string lock_file = fixture.config_dir() + "/config.json.lock";
+  struct {
+    bool lock_file_exists;
+    std::string cause;
+  } cases[] = {
+      {false, "create the lock file " + lock_file + ": Permission denied"},
+      {true, "create a temporary file in " + fixture.config_dir() + ": Permission denied"},
+  };
+  for (const auto& c : cases) {
+    if (c.lock_file_exists) {
+      WriteFile(lock_file, "");
+      if (options.user_id) ASSERT_EQ(::chown(lock_file.c_str(), *options.user_id, *options.user_id), 0);
+    }
+    ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0500), 0);
+    ProcessResult refused = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+    ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0700), 0);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("Unable to refresh auth token: " + c.cause), std::string::npos) << refused.out;
+  }
 
-  ProcessResult refused = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.out.find(fixture.config_dir()), std::string::npos) << refused.out;
-  EXPECT_NE(refused.out.find("Permission denied"), std::string::npos) << refused.out;
-
-  ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0700), 0);
   ProcessResult renewed = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
   EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
 }

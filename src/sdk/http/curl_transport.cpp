@@ -333,7 +333,10 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
         curl_off_t elapsed_us = 0;
         lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
         auto elapsed = std::chrono::microseconds(elapsed_us);
-        if (options_.timeout.count() <= 0 || elapsed < options_.timeout) kind = FailureKind::kStalled;
+        // (libcurl may stop a few milliseconds short of the overall limit.)
+        if (options_.timeout.count() <= 0 || elapsed + std::chrono::milliseconds(200) < options_.timeout) {
+          kind = FailureKind::kStalled;
+        }
       }
       break;
     }
