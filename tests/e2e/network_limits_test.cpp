@@ -18,7 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kTimeoutSentence = "Timed out trying to connect to Zefra Cloud QN services.";
+// The run failed and told the user it timed out.
+void ExpectTimedOut(const ProcessResult& result) {
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("FAILED\nTimed out trying to connect to Zefra Cloud QN services.\n"), std::string::npos)
+      << result.out << result.err;
+}
 
 // qn-cli gateways with the session of `fixture` against `endpoint`.
 ProcessResult ListGateways(const SandboxFixture& fixture, const std::string& endpoint,
@@ -65,9 +70,7 @@ TEST(NetworkLimits, SilentConnectionRunsIntoTheStallLimit) {
   SandboxFixture fixture;
   fixture.Login();
   RawServer silent(&AcceptAndSayNothing);
-  ProcessResult result = ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("FAILED\n" + kTimeoutSentence + "\n"), std::string::npos) << result.out << result.err;
+  ExpectTimedOut(ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
 }
 
 // The renewal of an expired token keeps the service's time limit.
@@ -81,9 +84,7 @@ TEST(NetworkLimits, StalledIdentityServiceRunsIntoTheTimeLimit) {
   ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
   ProcessOptions options = fixture.QnCliOptions();
   options.env["ZEFRACLOUD_HTTP_TIMEOUT"] = "1";
-  ProcessResult result = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("FAILED\n" + kTimeoutSentence + "\n"), std::string::npos) << result.out << result.err;
+  ExpectTimedOut(RunProcess(BinPath("qn-cli"), {"gateways"}, options));
 }
 
 // Every page links to a page that was already read.
