@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (options.cwd && chdir(options.cwd->c_str()) != 0) _exit(126);
+    if (options.file_size_limit) {
+      signal(SIGXFSZ, SIG_IGN);  // kept across exec
+      rlimit limit{static_cast<rlim_t>(*options.file_size_limit), static_cast<rlim_t>(*options.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     if (options.user_id && (setgroups(0, nullptr) != 0 || setgid(*options.user_id) != 0 || setuid(*options.user_id) != 0)) {
       _exit(125);
     }

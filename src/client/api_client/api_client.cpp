@@ -149,10 +149,16 @@ sdk::Result<sdk::http::Response> APIClient::SendRequest(sdk::rest::Request& requ
     if (!response) return response;
   }
 
-  last_response_ = *response;
   if (reader != nullptr) {
-    if (auto read = reader->Read(*response); !read) return sdk::Fail(read.error());
+    if (auto read = reader->Read(*response); !read) {
+      last_response_ = std::move(*response);
+      return sdk::Fail(read.error());
+    }
   }
+  // The caller has the reply; the record keeps its head only, so that a
+  // large body (a document) is not held twice.
+  last_response_ = sdk::http::Response{response->status, response->reason, response->protocol, response->headers, "",
+                                       std::nullopt};
   return response;
 }
 

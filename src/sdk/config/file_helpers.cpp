@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <random>
+#include <string_view>
 
 #include "sdk/config/paths.h"
 
@@ -109,24 +110,28 @@ struct Temporary {
   std::string path;
 };
 
-// A new temporary file beside `target`, mode 0600, locked by us. A cleaner
-// may remove the file between its creation and our lock; then we make
-// another.
-Result<Temporary> CreateTemporary(const std::string& target) {
+// A new temporary file beside `target`, made with `mode` (less the umask, as
+// any new file) and locked by us. A cleaner may remove the file between its
+// creation and our lock; then we make another.
+Result<Temporary> CreateTemporary(const std::string& target, unsigned mode) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const std::string folder = ParentOf(target);
-  const std::string pattern = folder + "/" + TemporaryPrefix(target) + "XXXXXX";
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
-    if (fd < 0) return FailWith("create a temporary file in", folder);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = folder + "/" + TemporaryPrefix(target);
+    for (size_t i = 0; i < kTemporarySuffix; ++i) name += kLetters[random() % kLetters.size()];
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return FailWith("create a temporary file in", folder);
+    }
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_nlink > 0) return Temporary{fd, name.data()};
+    if (::fstat(fd, &status) == 0 && status.st_nlink > 0) return Temporary{fd, std::move(name)};
     ::close(fd);
   }
-  return FailWith("create a temporary file in", folder, EAGAIN);
+  return FailWith("create a temporary file in", folder, EEXIST);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -206,10 +211,10 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
   return content;
 }
 
-Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace) {
+Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace, unsigned mode) {
   const std::string target = ResolveTarget(path);
   RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
-  auto created = CreateTemporary(target);
+  auto created = CreateTemporary(target, mode);
   if (!created) return std::unexpected(created.error());
   int fd = created->fd;
   const std::string temporary = created->path;
@@ -242,7 +247,7 @@ Status WriteFileAtomically(const std::string& path, const std::string& content, 
 }
 
 Status CheckFolderWritable(const std::string& path) {
-  auto created = CreateTemporary(ResolveTarget(path));
+  auto created = CreateTemporary(ResolveTarget(path), 0600);
   if (!created) return std::unexpected(created.error());
   ::unlink(created->path.c_str());
   ::close(created->fd);

@@ -233,6 +233,8 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
+  // Larger reads for large replies (a document): fewer rounds of the loop.
+  set(CURLOPT_BUFFERSIZE, 100L * 1024);
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
   if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
   if (options_.stall_timeout.count() > 0) {
