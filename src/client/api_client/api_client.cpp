@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "client/api_client/messages.h"
 #include "sdk/auth/errors.h"
 #include "sdk/config/env.h"
 #include "sdk/http/curl_transport.h"
@@ -39,11 +40,13 @@ std::string HostOf(const std::string& url) {
 }
 
 std::string LoginExpiredText(const sdk::plugin::PluginContext& context) {
-  return "\nYour login state has expired. Use '" + context.CLIName() + "' to relogin and try again.\n";
+  return T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
+           {{"Command", context.CLIName()}});
 }
 
 std::string RefreshFailedText(const sdk::Error& error) {
-  return "\nAuthentication failed. Unable to refresh auth token: " + error.Text() + ". Try again later.\n";
+  return T("\nAuthentication failed. Unable to refresh auth token: {{.Error}}. Try again later.\n",
+           {{"Error", error.Text()}});
 }
 
 std::string ToLanguageTag(std::string text) {
