@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <httplib.h>
+
 #include "common/atomic_file.h"
 #include "common/certificates.h"
 #include "common/encoding.h"

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <regex>
 
+#include <httplib.h>
+
 #include "client/models/page_envelopes.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/pdf.h"
