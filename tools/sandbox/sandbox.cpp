@@ -149,6 +149,8 @@ sdk::Status Sandbox::Prepare() {
   return {};
 }
 
+Sandbox::Sandbox(SandboxOptions options) : options_(std::move(options)) {}
+
 Sandbox::~Sandbox() { Stop(); }
 
 std::vector<RecordedRequest> Sandbox::requests() const {

@@ -71,7 +71,7 @@ class Sandbox {
   void Stop();
 
  private:
-  explicit Sandbox(SandboxOptions options) : options_(std::move(options)) {}
+  explicit Sandbox(SandboxOptions options);
   sdk::Status Prepare();
 
   SandboxOptions options_;

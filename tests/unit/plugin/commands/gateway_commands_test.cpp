@@ -65,9 +65,9 @@ struct Outcome {
   std::string out, err;
 };
 
-class GatewayCommands : public ::testing::Test {
+class GatewayCommandLogic : public ::testing::Test {
  protected:
-  GatewayCommands() {
+  GatewayCommandLogic() {
     context_.logged_in = true;
     context_.cloud_type = "public";
     context_.cli_name = "zefracloud";
@@ -92,7 +92,7 @@ class GatewayCommands : public ::testing::Test {
   Service service_;
 };
 
-TEST_F(GatewayCommands, ListFollowsNextLinksAndStopsAtTheFirstFailingPage) {
+TEST_F(GatewayCommandLogic, ListFollowsNextLinksAndStopsAtTheFirstFailingPage) {
   service_.pages = {Page({"a", "b"}, "t2"), sdk::Fail("connection reset by peer"), Page({"c"}, "")};
   Outcome outcome = Run({"gateways", "--output", "json"});
   EXPECT_TRUE(outcome.failed);
@@ -101,7 +101,7 @@ TEST_F(GatewayCommands, ListFollowsNextLinksAndStopsAtTheFirstFailingPage) {
   EXPECT_EQ(outcome.err, "FAILED\nFailed to List Gateways.\n\n");
 }
 
-TEST_F(GatewayCommands, ListJoinsEveryPage) {
+TEST_F(GatewayCommandLogic, ListJoinsEveryPage) {
   service_.pages = {Page({"a"}, "t2"), Page({}, "t3"), Page({"c"}, "")};
   Outcome outcome = Run({"gateways", "--output", "json"});
   EXPECT_FALSE(outcome.failed) << outcome.out << outcome.err;
@@ -110,36 +110,34 @@ TEST_F(GatewayCommands, ListJoinsEveryPage) {
   EXPECT_NE(outcome.out.find("\"name\": \"c\""), std::string::npos) << outcome.out;
 }
 
-TEST_F(GatewayCommands, DeleteAsksFirstAndOnlyYesDeletes) {
+TEST_F(GatewayCommandLogic, DeleteAsksFirstAndOnlyYesDeletes) {
   const std::string question = "This will delete Gateway gw-1 and cannot be undone. Continue [y/N] ?";
+  enum Result { kDeleted, kAborted, kFailed };
   struct Case {
     const char* name;
     std::vector<std::string> args;
     std::string input;
-    bool deleted;
+    Result want;
   } const cases[] = {
-      {"y", {"gateway-delete", "gw-1"}, "y\n", true},
-      {"yes", {"gateway-delete", "gw-1"}, "yes\n", true},
-      {"no", {"gateway-delete", "gw-1"}, "n\n", false},
-      {"an empty answer means no", {"gateway-delete", "gw-1"}, "\n", false},
-      {"anything else means no", {"gateway-delete", "gw-1"}, "maybe\n", false},
-      {"-f asks nothing", {"gateway-delete", "gw-1", "-f"}, "", true},
+      {"y", {"gateway-delete", "gw-1"}, "y\n", kDeleted},
+      {"yes", {"gateway-delete", "gw-1"}, "yes\n", kDeleted},
+      {"n", {"gateway-delete", "gw-1"}, "n\n", kAborted},
+      {"an empty answer takes the default, no", {"gateway-delete", "gw-1"}, "\n", kAborted},
+      {"another word is refused, not taken for no", {"gateway-delete", "gw-1"}, "maybe\n", kFailed},
+      {"the input ends before an answer", {"gateway-delete", "gw-1"}, "", kFailed},
+      {"-f asks nothing", {"gateway-delete", "gw-1", "-f"}, "", kDeleted},
   };
   for (const auto& c : cases) {
     service_.deleted.clear();
     Outcome outcome = Run(c.args, c.input);
-    EXPECT_FALSE(outcome.failed) << c.name << ": " << outcome.out << outcome.err;
-    EXPECT_EQ(service_.deleted, c.deleted ? std::vector<std::string>{"gw-1"} : std::vector<std::string>{}) << c.name;
-    EXPECT_EQ(outcome.out.find(question) != std::string::npos, c.input != "") << c.name << ": " << outcome.out;
-    EXPECT_EQ(outcome.out.ends_with("Aborted.\n"), !c.deleted) << c.name << ": " << outcome.out;
-    if (c.deleted) EXPECT_TRUE(outcome.out.ends_with("OK\nGateway gw-1 is deleted.\n")) << c.name << ": " << outcome.out;
+    const std::string& out = outcome.out;
+    EXPECT_EQ(outcome.failed, c.want == kFailed) << c.name << ": " << out << outcome.err;
+    EXPECT_EQ(service_.deleted, c.want == kDeleted ? std::vector<std::string>{"gw-1"} : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(out.starts_with(question), c.args.size() == 2) << c.name << ": " << out;
+    if (c.want == kDeleted) EXPECT_TRUE(out.ends_with("OK\nGateway gw-1 is deleted.\n")) << c.name << ": " << out;
+    if (c.want == kAborted) EXPECT_TRUE(out.ends_with("\nAborted.\n")) << c.name << ": " << out;
   }
-}
-
-TEST_F(GatewayCommands, DeleteWithoutAnAnswerFailsAndDeletesNothing) {
-  Outcome outcome = Run({"gateway-delete", "gw-1"}, "");  // the input ends before an answer
-  EXPECT_TRUE(outcome.failed);
-  EXPECT_TRUE(service_.deleted.empty());
 }
 
 }  // namespace
