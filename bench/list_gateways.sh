@@ -16,32 +16,8 @@ command -v curl >/dev/null || { echo "curl is not installed" >&2; exit 1; }
 GATEWAYS=1000
 PAGE=50
 RUNS="${QN_BENCH_RUNS:-30}"
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/qn-bench-XXXXXX")"
-SANDBOX_PID=""
-cleanup() {
-  if [ -n "$SANDBOX_PID" ]; then
-    kill "$SANDBOX_PID" 2>/dev/null || true
-    wait "$SANDBOX_PID" 2>/dev/null || true
-  fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-"$BIN/qn-sandbox" --state-dir "$WORK/sandbox" --page-size "$PAGE" >"$WORK/sandbox.log" 2>&1 &
-SANDBOX_PID=$!
-tries=0
-until grep -q '^CA certificate:' "$WORK/sandbox.log" 2>/dev/null; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$SANDBOX_PID" 2>/dev/null; then
-    cat "$WORK/sandbox.log" >&2
-    echo "bench: the sandbox did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-URL="$(sed -n 's/^qn-sandbox listening on //p' "$WORK/sandbox.log")"
-CA="$(sed -n 's/^CA certificate: //p' "$WORK/sandbox.log")"
+. bench/lib/sandbox.sh
+start_sandbox --page-size "$PAGE"
 
 export ZEFRACLOUD_CONFIG_HOME="$WORK/config"
 echo bench | "$BIN/zefracloud" login --sandbox "$WORK/sandbox" -u developer@example.com >/dev/null

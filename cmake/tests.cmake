@@ -14,6 +14,11 @@ add_executable(qn_tests ${QN_TEST_SOURCES})
 target_compile_options(qn_tests PRIVATE -O0)
 target_include_directories(qn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
 target_compile_definitions(qn_tests PRIVATE CPPHTTPLIB_OPENSSL_SUPPORT)
+# The tests that read the tree's own files (the catalogues) learn where it is;
+# a definition for a few files keeps the others' compile commands the same in
+# every checkout, so that a shared compiler cache serves them.
+set_source_files_properties(tests/e2e/locale_test.cpp tests/unit/plugin/i18n/catalogue_consistency_test.cpp
+                            PROPERTIES COMPILE_DEFINITIONS "QN_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"")
 # Only the process runner needs to know where the executables are.
 set_source_files_properties(tests/support/process.cpp PROPERTIES
                             COMPILE_DEFINITIONS "QN_BIN_DIR=\"${CMAKE_BINARY_DIR}/bin\"")

@@ -49,10 +49,9 @@ std::vector<sdk::cli::Command> CreateActionCommands(const std::vector<sdk::cli::
     command.Description = entry.Description;
     command.Usage = entry.Usage;
     command.Flags = entry.Flags;
-    auto found = actions.find(entry.Name);
-    sdk::cli::Action action =
-        found != actions.end() ? found->second : commands::NotAvailableAction(entry.Name, ui);
-    command.Action = commands::ActionWrapper(std::move(action), context, ui);
+    // Every command of the catalogue has its action; a missing one is a
+    // fault of the build that the dispatch tests catch.
+    command.Action = commands::ActionWrapper(actions.at(entry.Name), context, ui);
     out.push_back(std::move(command));
   }
   return out;

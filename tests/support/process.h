@@ -24,6 +24,9 @@ struct ProcessOptions {
   std::string stdin_data;
   bool close_stdin = false;  // give the child no standard input at all
   int timeout_seconds = 60;
+  // The child's file size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ
+  // ignored, so a write past it fails with EFBIG as on a full disk.
+  std::optional<long> file_size_limit;
 };
 
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& args,

@@ -53,4 +53,6 @@ void ServiceCommandTest::AddFault(const nlohmann::json& rule) {
   ASSERT_EQ(fixture_.Control("/_sandbox/faults", rule.dump()), 201);
 }
 
+void ServiceCommandTest::ClearFaults() { fixture_.Client()->Delete("/_sandbox/faults"); }
+
 }  // namespace qn::testing

@@ -20,7 +20,8 @@ struct FaultRule {
   std::string body;
   std::string content_type = "application/json";
   std::chrono::milliseconds delay{0};
-  bool drop = false;  // close the connection without a complete reply
+  bool drop = false;  // close the connection without a complete reply (with a body: after it, announced as
+                      // twice as long, so the body breaks off half-way)
   int skip = 0;       // matching requests let through untouched before the rule applies
   bool expire_tokens = false;  // expire every access token, then let the request go on
 

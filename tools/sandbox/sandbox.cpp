@@ -21,8 +21,19 @@ bool ApplyFault(FaultInjector& faults, TokenIssuer& tokens, const httplib::Reque
   if (rule->expire_tokens) tokens.ExpireAll();
   if (rule->delay.count() > 0) std::this_thread::sleep_for(rule->delay);
   if (rule->drop) {
-    // The status line goes out, then the connection closes mid-body.
-    res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
+    if (rule->body.empty()) {
+      // The status line goes out, then the connection closes mid-body.
+      res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
+      return true;
+    }
+    // The reply announces twice the body's length, sends the body and
+    // closes: the client sees the body break off half-way.
+    res.status = rule->status == 0 ? 200 : rule->status;
+    res.set_content_provider(rule->body.size() * 2, rule->content_type,
+                             [body = rule->body](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= body.size()) return false;
+                               return sink.write(body.data() + offset, body.size() - offset);
+                             });
     return true;
   }
   if (rule->status == 0) return false;
@@ -124,8 +135,11 @@ sdk::Status Sandbox::Prepare() {
   // client that has its reply finds the request recorded.
   server_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     if (!req.path.starts_with("/v1/")) return;
-    RecordedRequest recorded{req.method, req.path, {}, req.body};
+    RecordedRequest recorded{req.method, req.path, {}, req.body, {}};
     for (const auto& [name, value] : req.params) recorded.query.emplace(name, value);
+    for (const auto& [name, part] : req.files) {
+      recorded.files.emplace(name, RecordedFile{part.filename, part.content_type, part.content});
+    }
     std::lock_guard lock(requests_mutex_);
     requests_.push_back(std::move(recorded));
   });

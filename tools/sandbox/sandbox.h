@@ -37,12 +37,20 @@ struct RouteContext {
 void RegisterServiceRoutes(httplib::Server& server, RouteContext& context);
 void RegisterIdentityRoutes(httplib::Server& server, RouteContext& context);
 
+// One part of a multipart form body.
+struct RecordedFile {
+  std::string filename;
+  std::string content_type;
+  std::string content;
+};
+
 // One request to the service's operations, as the sandbox received it.
 struct RecordedRequest {
   std::string method;
   std::string path;
   std::multimap<std::string, std::string> query;
-  std::string body;
+  std::string body;                                 // empty for a multipart form: see files
+  std::multimap<std::string, RecordedFile> files;  // the parts of a multipart form, by field name
 };
 
 class Sandbox {

@@ -5,7 +5,9 @@
 // encoders.
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <regex>
+#include <string_view>
 
 #include <httplib.h>
 
@@ -23,57 +25,108 @@ namespace {
 using httplib::Request;
 using httplib::Response;
 
+// What an operation answers when it succeeds: a status and, unless the
+// status stands alone (204), a body of the given type.
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string content_type;
+};
+
+// A success or the service error to answer instead.
+using Answer = StateResult<Reply>;
+
+// A record in its JSON form.
 template <class R>
-void SendRecord(Response& res, int status, const R& record) {
+Answer Json(int status, const R& record) {
   auto written = models::Marshal(record);
   if (!written) {
-    return SendError(res, ServiceError{500, "internal_error", "The reply cannot be written: " + written.error().Text(),
-                                       "", ""});
+    return std::unexpected(
+        ServiceError{500, "internal_error", "The reply cannot be written: " + written.error().Text(), "", ""});
   }
-  res.status = status;
-  res.set_content(*written, "application/json");
+  return Reply{status, std::move(*written), "application/json"};
+}
+
+template <class R>
+Answer Json(int status, const StateResult<R>& record) {
+  if (!record) return std::unexpected(record.error());
+  return Json(status, *record);
+}
+
+// A document's bytes, sent as they are.
+Answer Pdf(StateResult<std::string> document) {
+  if (!document) return std::unexpected(document.error());
+  return Reply{200, std::move(*document), "application/pdf"};
+}
+
+// A status alone, once `done` succeeded.
+Answer Bare(int status, const StateResult<void>& done) {
+  if (!done) return std::unexpected(done.error());
+  return Reply{status, "", ""};
 }
 
 // The bearer token of the request, checked with the identity service.
-bool Authorize(RouteContext& ctx, const Request& req, Response& res) {
+StateResult<void> Authorize(RouteContext& ctx, const Request& req) {
   std::string header = req.get_header_value("Authorization");
   std::string token;
   if (header.size() > 7 && strncasecmp(header.c_str(), "Bearer ", 7) == 0) token = header.substr(7);
   if (token.empty()) {
-    SendError(res, {401, "missing_token", "The request carries no bearer token", "Authorization", "header"});
-    return false;
+    return std::unexpected(
+        ServiceError{401, "missing_token", "The request carries no bearer token", "Authorization", "header"});
   }
   switch (ctx.tokens.Check(TokenKind::kIam, token)) {
     case AccessCheck::kValid:
-      return true;
+      return {};
     case AccessCheck::kExpired:
-      SendError(res, {401, "token_expired", "The access token has expired", "Authorization", "header"});
-      return false;
+      return std::unexpected(
+          ServiceError{401, "token_expired", "The access token has expired", "Authorization", "header"});
     case AccessCheck::kUnknown:
       break;
   }
-  SendError(res, {401, "invalid_token", "The access token is not valid", "Authorization", "header"});
-  return false;
+  return std::unexpected(ServiceError{401, "invalid_token", "The access token is not valid", "Authorization", "header"});
 }
 
-bool CheckVersion(const Request& req, Response& res, bool required = true) {
+// Whether an operation insists on the API version date.
+enum class VersionDate { kRequired, kOptional };
+
+StateResult<void> CheckVersion(const Request& req, VersionDate need) {
   static const std::regex date(R"(^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])$)");
   if (!req.has_param("version")) {
-    if (!required) return true;
-    SendError(res, ServiceError::Parameter("missing_version", "The version query parameter is required", "version"));
-    return false;
+    if (need == VersionDate::kOptional) return {};
+    return std::unexpected(
+        ServiceError::Parameter("missing_version", "The version query parameter is required", "version"));
   }
   if (!std::regex_match(req.get_param_value("version"), date)) {
-    SendError(res, ServiceError::Parameter("invalid_version", "The version must be a date in the form YYYY-MM-DD",
-                                           "version"));
-    return false;
+    return std::unexpected(ServiceError::Parameter("invalid_version",
+                                                   "The version must be a date in the form YYYY-MM-DD", "version"));
   }
-  return true;
+  return {};
 }
 
-// The checks every operation makes before its own work.
-bool Admit(RouteContext& ctx, const Request& req, Response& res, bool version_required = true) {
-  return Authorize(ctx, req, res) && CheckVersion(req, res, version_required);
+// Serves one operation: the token and the version date are checked before
+// `handler` runs, and its answer (or its service error) becomes the reply.
+void Serve(httplib::Server& server, std::string_view method, const std::string& pattern, RouteContext& ctx,
+           std::function<Answer(const Request&)> handler, VersionDate version = VersionDate::kRequired) {
+  auto route = [&ctx, handler = std::move(handler), version](const Request& req, Response& res) {
+    StateResult<void> admitted = Authorize(ctx, req);
+    if (admitted) admitted = CheckVersion(req, version);
+    if (!admitted) return SendError(res, admitted.error());
+    Answer answer = handler(req);
+    if (!answer) return SendError(res, answer.error());
+    res.status = answer->status;
+    if (!answer->content_type.empty()) res.set_content(std::move(answer->body), answer->content_type);
+  };
+  if (method == "GET") {
+    server.Get(pattern, std::move(route));
+  } else if (method == "POST") {
+    server.Post(pattern, std::move(route));
+  } else if (method == "PUT") {
+    server.Put(pattern, std::move(route));
+  } else if (method == "PATCH") {
+    server.Patch(pattern, std::move(route));
+  } else {
+    server.Delete(pattern, std::move(route));
+  }
 }
 
 struct Paging {
@@ -81,7 +134,7 @@ struct Paging {
   int limit = 0;
 };
 
-std::optional<Paging> ReadPaging(RouteContext& ctx, const Request& req, Response& res) {
+StateResult<Paging> ReadPaging(RouteContext& ctx, const Request& req) {
   Paging paging{0, ctx.options.page_size};
   auto number = [](const std::string& text, long long& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -90,16 +143,15 @@ std::optional<Paging> ReadPaging(RouteContext& ctx, const Request& req, Response
   if (req.has_param("limit")) {
     long long limit = 0;
     if (!number(req.get_param_value("limit"), limit) || limit < 0 || limit > 100) {
-      SendError(res, ServiceError::Parameter("invalid_limit", "The limit must be a number from 1 to 100", "limit"));
-      return std::nullopt;
+      return std::unexpected(
+          ServiceError::Parameter("invalid_limit", "The limit must be a number from 1 to 100", "limit"));
     }
     if (limit > 0) paging.limit = static_cast<int>(limit);
   }
   if (req.has_param("start")) {
     long long start = 0;
     if (!number(req.get_param_value("start"), start) || start < 0) {
-      SendError(res, ServiceError::Parameter("invalid_start", "The start token is not valid", "start"));
-      return std::nullopt;
+      return std::unexpected(ServiceError::Parameter("invalid_start", "The start token is not valid", "start"));
     }
     paging.offset = static_cast<size_t>(start);
   }
@@ -126,6 +178,17 @@ E Envelope(RouteContext& ctx, const Request& req, const std::vector<Item>& items
   return page;
 }
 
+// A list operation: the page the request asks for, out of the items that
+// `read` returns once the paging parameters passed.
+template <class E, class Item, class Read>
+Answer Page(RouteContext& ctx, const Request& req, std::optional<std::vector<Item>> E::*list, Read&& read) {
+  auto paging = ReadPaging(ctx, req);
+  if (!paging) return std::unexpected(paging.error());
+  StateResult<std::vector<Item>> items = read();
+  if (!items) return std::unexpected(items.error());
+  return Json(200, Envelope(ctx, req, *items, list, *paging));
+}
+
 std::vector<models::Locations> LocationRecords(const std::vector<Location>& locations) {
   std::vector<models::Locations> out;
   for (const auto& location : locations) out.push_back(location.record);
@@ -133,163 +196,118 @@ std::vector<models::Locations> LocationRecords(const std::vector<Location>& loca
 }
 
 void RegisterGatewayRoutes(httplib::Server& server, RouteContext& ctx) {
-  server.Get("/v1/gateways", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto paging = ReadPaging(ctx, req, res);
-    if (!paging) return;
-    SendRecord(res, 200, Envelope(ctx, req, ctx.state.ListGateways(), &models::GetGatewaysOKBody::Gateways, *paging));
+  const std::string list = "/v1/gateways";
+  const std::string one = list + "/([^/]+)";
+  Serve(server, "GET", list, ctx, [&](const Request& req) {
+    return Page(ctx, req, &models::GetGatewaysOKBody::Gateways,
+                [&] { return StateResult<std::vector<models::Gateway>>(ctx.state.ListGateways()); });
   });
-  server.Post("/v1/gateways", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
+  Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
     auto body = ReadGatewayCreate(req.body);
-    if (!body) return SendError(res, body.error());
-    auto created = ctx.state.CreateGateway(*body);
-    if (!created) return SendError(res, created.error());
-    SendRecord(res, 201, *created);
+    if (!body) return std::unexpected(body.error());
+    return Json(201, ctx.state.CreateGateway(*body));
   });
   // The single-gateway read also answers without a version date: the plugin's
   // LOA download looks the gateway up without one.
-  server.Get(R"(/v1/gateways/([^/]+))", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res, /*version_required=*/false)) return;
-    auto gateway = ctx.state.GetGateway(req.matches[1]);
-    if (!gateway) return SendError(res, gateway.error());
-    SendRecord(res, 200, *gateway);
-  });
-  server.Patch(R"(/v1/gateways/([^/]+))", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
+  Serve(
+      server, "GET", one, ctx, [&](const Request& req) { return Json(200, ctx.state.GetGateway(req.matches[1])); },
+      VersionDate::kOptional);
+  Serve(server, "PATCH", one, ctx, [&](const Request& req) -> Answer {
     auto body = ReadGatewayUpdate(req.body);
-    if (!body) return SendError(res, body.error());
-    auto updated = ctx.state.UpdateGateway(req.matches[1], *body);
-    if (!updated) return SendError(res, updated.error());
-    SendRecord(res, 200, *updated);
+    if (!body) return std::unexpected(body.error());
+    return Json(200, ctx.state.UpdateGateway(req.matches[1], *body));
   });
-  server.Delete(R"(/v1/gateways/([^/]+))", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto deleted = ctx.state.DeleteGateway(req.matches[1]);
-    if (!deleted) return SendError(res, deleted.error());
-    res.status = 204;
-  });
+  Serve(server, "DELETE", one, ctx,
+        [&](const Request& req) { return Bare(204, ctx.state.DeleteGateway(req.matches[1])); });
 }
 
 void RegisterConnectionRoutes(httplib::Server& server, RouteContext& ctx) {
   const std::string list = R"(/v1/gateways/([^/]+)/virtual_connections)";
   const std::string one = list + R"(/([^/]+))";
-  server.Get(list, [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto paging = ReadPaging(ctx, req, res);
-    if (!paging) return;
-    auto connections = ctx.state.ListConnections(req.matches[1]);
-    if (!connections) return SendError(res, connections.error());
-    SendRecord(res, 200,
-               Envelope(ctx, req, *connections,
-                        &models::GetGatewaysGatewayIDVirtualConnectionsOKBody::VirtualConnections, *paging));
+  Serve(server, "GET", list, ctx, [&](const Request& req) {
+    return Page(ctx, req, &models::GetGatewaysGatewayIDVirtualConnectionsOKBody::VirtualConnections,
+                [&] { return ctx.state.ListConnections(req.matches[1]); });
   });
-  server.Post(list, [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
+  Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
     auto body = ReadConnectionCreate(req.body);
-    if (!body) return SendError(res, body.error());
-    auto created = ctx.state.CreateConnection(req.matches[1], *body);
-    if (!created) return SendError(res, created.error());
-    SendRecord(res, 201, *created);
+    if (!body) return std::unexpected(body.error());
+    return Json(201, ctx.state.CreateConnection(req.matches[1], *body));
   });
-  server.Get(one, [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto connection = ctx.state.GetConnection(req.matches[1], req.matches[2]);
-    if (!connection) return SendError(res, connection.error());
-    SendRecord(res, 200, *connection);
-  });
-  server.Patch(one, [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
+  Serve(server, "GET", one, ctx,
+        [&](const Request& req) { return Json(200, ctx.state.GetConnection(req.matches[1], req.matches[2])); });
+  Serve(server, "PATCH", one, ctx, [&](const Request& req) -> Answer {
     auto body = ReadConnectionUpdate(req.body);
-    if (!body) return SendError(res, body.error());
-    auto updated = ctx.state.UpdateConnection(req.matches[1], req.matches[2], *body);
-    if (!updated) return SendError(res, updated.error());
-    SendRecord(res, 200, *updated);
+    if (!body) return std::unexpected(body.error());
+    return Json(200, ctx.state.UpdateConnection(req.matches[1], req.matches[2], *body));
   });
-  server.Delete(one, [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto deleted = ctx.state.DeleteConnection(req.matches[1], req.matches[2]);
-    if (!deleted) return SendError(res, deleted.error());
-    res.status = 204;
-  });
+  Serve(server, "DELETE", one, ctx,
+        [&](const Request& req) { return Bare(204, ctx.state.DeleteConnection(req.matches[1], req.matches[2])); });
 }
+
+// The catalogue of an offering type, or the service's answer to an unknown one.
+StateResult<const OfferingType*> Offering(const std::string& name) {
+  if (const OfferingType* type = FindOfferingType(name)) return type;
+  return std::unexpected(ServiceError{404, "offering_type_not_found",
+                                      "Unknown offering type '" + name + "'; use DEDICATED or DEDICATED_HOSTING",
+                                      "offering_type", "parameter"});
+}
+
+template <class Item>
+using ItemsOf = StateResult<std::vector<Item>>;
 
 void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
-  auto offering = [](const std::string& name, Response& res) -> const OfferingType* {
-    const OfferingType* type = FindOfferingType(name);
-    if (!type) {
-      SendError(res, ServiceError{404, "offering_type_not_found",
-                                  "Unknown offering type '" + name + "'; use DEDICATED or DEDICATED_HOSTING",
-                                  "offering_type", "parameter"});
-    }
-    return type;
-  };
-  server.Get(R"(/v1/offering_types/([^/]+)/locations)", [&, offering](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto paging = ReadPaging(ctx, req, res);
-    if (!paging) return;
-    const OfferingType* type = offering(req.matches[1], res);
-    if (!type) return;
-    SendRecord(res, 200,
-               Envelope(ctx, req, LocationRecords(type->locations),
-                        &models::GetOfferingTypesOfferingTypeLocationsOKBody::Locations, *paging));
+  Serve(server, "GET", R"(/v1/offering_types/([^/]+)/locations)", ctx, [&](const Request& req) {
+    return Page(ctx, req, &models::GetOfferingTypesOfferingTypeLocationsOKBody::Locations,
+                [&]() -> ItemsOf<models::Locations> {
+                  auto type = Offering(req.matches[1]);
+                  if (!type) return std::unexpected(type.error());
+                  return LocationRecords((*type)->locations);
+                });
   });
-  server.Get(R"(/v1/offering_types/([^/]+)/speeds)", [&, offering](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto paging = ReadPaging(ctx, req, res);
-    if (!paging) return;
-    const OfferingType* type = offering(req.matches[1], res);
-    if (!type) return;
-    SendRecord(res, 200,
-               Envelope(ctx, req, type->speeds, &models::GetOfferingTypesOfferingTypeSpeedsOKBody::Speeds, *paging));
+  Serve(server, "GET", R"(/v1/offering_types/([^/]+)/speeds)", ctx, [&](const Request& req) {
+    return Page(ctx, req, &models::GetOfferingTypesOfferingTypeSpeedsOKBody::Speeds,
+                [&]() -> ItemsOf<models::Offeringspeed> {
+                  auto type = Offering(req.matches[1]);
+                  if (!type) return std::unexpected(type.error());
+                  return (*type)->speeds;
+                });
   });
-  server.Get(R"(/v1/locations/([^/]+)/offering_types/([^/]+))", [&, offering](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto paging = ReadPaging(ctx, req, res);
-    if (!paging) return;
-    const OfferingType* type = offering(req.matches[2], res);
-    if (!type) return;
-    for (const auto& location : type->locations) {
-      if (location.record.Name == req.matches[1]) {
-        return SendRecord(res, 200,
-                          Envelope(ctx, req, location.routers,
-                                   &models::GetLocationsNameOfferingTypesTypeOKBody::CrossConnectRouters, *paging));
-      }
-    }
-    SendError(res, ServiceError{404, "location_not_found",
-                                "No location '" + std::string(req.matches[1]) + "' offers " + type->name, "name",
-                                "parameter"});
+  Serve(server, "GET", R"(/v1/locations/([^/]+)/offering_types/([^/]+))", ctx, [&](const Request& req) {
+    return Page(ctx, req, &models::GetLocationsNameOfferingTypesTypeOKBody::CrossConnectRouters,
+                [&]() -> ItemsOf<models::Crossconnectrouters> {
+                  auto type = Offering(req.matches[2]);
+                  if (!type) return std::unexpected(type.error());
+                  for (const auto& location : (*type)->locations) {
+                    if (location.record.Name == req.matches[1]) return location.routers;
+                  }
+                  return std::unexpected(ServiceError{
+                      404, "location_not_found",
+                      "No location '" + std::string(req.matches[1]) + "' offers " + (*type)->name, "name",
+                      "parameter"});
+                });
   });
 }
 
+// The documents of a gateway's lifecycle: its LOA once issued, and the
+// completion notice the customer uploads while the gateway awaits it, served
+// back byte for byte.
 void RegisterDocumentRoutes(httplib::Server& server, RouteContext& ctx) {
-  server.Get(R"(/v1/gateways/([^/]+)/loas)", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto document = ctx.state.Loa(req.matches[1]);
-    if (!document) return SendError(res, document.error());
-    res.set_content(*document, "application/pdf");
-  });
-  server.Get(R"(/v1/gateways/([^/]+)/completion_notices)", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
-    auto document = ctx.state.CompletionNotice(req.matches[1]);
-    if (!document) return SendError(res, document.error());
-    res.set_content(*document, "application/pdf");
-  });
-  server.Put(R"(/v1/gateways/([^/]+)/completion_notices)", [&](const Request& req, Response& res) {
-    if (!Admit(ctx, req, res)) return;
+  const std::string notices = R"(/v1/gateways/([^/]+)/completion_notices)";
+  Serve(server, "GET", R"(/v1/gateways/([^/]+)/loas)", ctx,
+        [&](const Request& req) { return Pdf(ctx.state.Loa(req.matches[1])); });
+  Serve(server, "GET", notices, ctx,
+        [&](const Request& req) { return Pdf(ctx.state.CompletionNotice(req.matches[1])); });
+  Serve(server, "PUT", notices, ctx, [&](const Request& req) -> Answer {
     if (!req.is_multipart_form_data() || !req.has_file("upload")) {
-      return SendError(res, ServiceError::Field("missing_file",
-                                                "The completion notice must be sent as the multipart form field upload",
-                                                "upload"));
+      return std::unexpected(ServiceError::Field(
+          "missing_file", "The completion notice must be sent as the multipart form field upload", "upload"));
     }
-    const std::string content = req.get_file_value("upload").content;
+    const std::string& content = req.get_file_value("upload").content;
     if (!LooksLikePdf(content)) {
-      return SendError(res, ServiceError::Field("invalid_file_type", "The completion notice must be a PDF document",
-                                                "upload"));
+      return std::unexpected(
+          ServiceError::Field("invalid_file_type", "The completion notice must be a PDF document", "upload"));
     }
-    auto stored = ctx.state.UploadCompletionNotice(req.matches[1], content);
-    if (!stored) return SendError(res, stored.error());
-    res.status = 201;
+    return Bare(201, ctx.state.UploadCompletionNotice(req.matches[1], content));
   });
 }
 

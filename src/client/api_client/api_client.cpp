@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "client/api_client/messages.h"
 #include "plugin_version.h"
 #include "sdk/auth/errors.h"
 #include "sdk/config/env.h"
@@ -40,11 +41,13 @@ std::string HostOf(const std::string& url) {
 }
 
 std::string LoginExpiredText(const sdk::plugin::PluginContext& context) {
-  return "\nYour login state has expired. Use '" + context.CLIName() + "' to relogin and try again.\n";
+  return T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
+           {{"Command", context.CLIName()}});
 }
 
 std::string RefreshFailedText(const sdk::Error& error) {
-  return "\nAuthentication failed. Unable to refresh auth token: " + error.Text() + ". Try again later.\n";
+  return T("\nAuthentication failed. Unable to refresh auth token: {{.Error}}. Try again later.\n",
+           {{"Error", error.Text()}});
 }
 
 std::string ToLanguageTag(std::string text) {
@@ -159,10 +162,16 @@ sdk::Result<sdk::http::Response> APIClient::SendRequest(sdk::rest::Request& requ
     if (!response) return response;
   }
 
-  last_response_ = *response;
   if (reader != nullptr) {
-    if (auto read = reader->Read(*response); !read) return sdk::Fail(read.error());
+    if (auto read = reader->Read(*response); !read) {
+      last_response_ = std::move(*response);
+      return sdk::Fail(read.error());
+    }
   }
+  // The caller has the reply; the record keeps its head only, so that a
+  // large body (a document) is not held twice.
+  last_response_ = sdk::http::Response{response->status, response->reason, response->protocol, response->headers, "",
+                                       std::nullopt};
   return response;
 }
 

@@ -50,7 +50,9 @@ class APIClient {
   std::string FullURL(const std::string& path) const;
 
   // The reply of the last SendRequest, also when it failed (a 401 whose
-  // renewal failed); empty when nothing was received.
+  // renewal failed, a reply the reader refused); after a success only its
+  // status and headers (the caller has the body). Empty when nothing was
+  // received.
   const sdk::http::Response& LastResponse() const { return last_response_; }
 
   sdk::rest::HeaderMap DefaultHeader;  // merged into every request; empty for the plugin's clients

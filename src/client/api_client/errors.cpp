@@ -1,16 +1,17 @@
 #include "client/api_client/errors.h"
 
-#include <fmt/format.h>
+#include "client/api_client/messages.h"
 
 namespace qn::client::api_client {
 
 std::string ServerError::Text() const {
-  return fmt::format("Error response from server. Status code: {}; description: {}.", StatusCode, Message);
+  return T("Error response from server. Status code: {{.StatusCode}}; description: {{.Description}}.",
+           {{"StatusCode", std::to_string(StatusCode)}, {"Description", Message}});
 }
 
 std::string InvalidSSLCert::Text() const {
-  std::string text = "Received invalid SSL certificate from " + URL;
-  if (!Reason.empty()) text += " - " + Reason;
+  std::string text = T("Received invalid SSL certificate from ") + URL;
+  if (!Reason.empty()) text += " - " + T(Reason);
   return text;
 }
 

@@ -3,6 +3,7 @@
 // and the reason.
 #include "client/api_client/errors.h"
 #include "client/api_client/api_client.h"
+#include "client/api_client/messages.h"
 #include "sdk/http/transport_error.h"
 
 namespace qn::client::api_client {
@@ -22,9 +23,9 @@ sdk::Error WrapNetworkErrors(const std::string& host, const sdk::Error& error) {
   }
   if (failure->IsDial()) {
     return sdk::Error(
-        "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable is "
-        "correctly set. Else, check your network connection.\n" +
-        error.Text());
+        T("TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable "
+          "is correctly set. Else, check your network connection.\n{{.Error}}",
+          {{"Error", error.Text()}}));
   }
   return error;
 }

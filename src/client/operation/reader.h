@@ -57,7 +57,8 @@ class Reader : public api_client::ResponseReader {
   }
 
   // The success record; empty until a success was read.
-  const Success& Result() const { return result_; }
+  const Success& Result() const& { return result_; }
+  Success Result() && { return std::move(result_); }
 
  private:
   sdk::Status ReadSuccess(const sdk::http::Response& response) {

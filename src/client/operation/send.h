@@ -19,9 +19,13 @@ template <class Operation>
 sdk::Result<typename Operation::Success> Send(api_client::APIClient& api, const typename Operation::Params* params) {
   if (params == nullptr) return sdk::Fail(std::string(kParameterCannotBeNil));
   Reader<Operation> reader;
-  auto sent = (api.*Operation::kVerb)(std::string(Operation::kPath), *params, &reader);
-  if (!sent) return std::unexpected(sent.error());
-  return reader.Result();
+  {
+    // The reply is let go before the result leaves: a document is then
+    // held once, not twice.
+    auto sent = (api.*Operation::kVerb)(std::string(Operation::kPath), *params, &reader);
+    if (!sent) return std::unexpected(sent.error());
+  }
+  return std::move(reader).Result();
 }
 
 }  // namespace qn::client::operation

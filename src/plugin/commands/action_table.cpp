@@ -1,12 +1,12 @@
 #include "plugin/commands/action_table.h"
 
+#include "plugin/commands/completionnotices/completion_notice.h"
 #include "plugin/commands/gateways/gateway.h"
 #include "plugin/commands/help_command.h"
+#include "plugin/commands/loas/loas.h"
 #include "plugin/commands/locations/locations.h"
 #include "plugin/commands/offeringspeeds/offering_speeds.h"
 #include "plugin/commands/virtualconnections/virtual_connection.h"
-#include "plugin/errors/fail_with_error.h"
-#include "plugin/i18n/translate.h"
 
 namespace qn::plugin::commands {
 namespace {
@@ -25,17 +25,12 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   // Each command family joins with one line, in this order: virtual
   // connections, LOA, gateways, completion notices, offering speeds, locations.
   Append(actions, virtualconnections::GetVirtualConnectionMap(context, ui));
+  Append(actions, loas::GetLOASMap(context, ui));
   Append(actions, gateways::GetGatewayMap(context, ui));
+  Append(actions, completionnotices::GetCompletionNoticeMap(context, ui));
   Append(actions, offeringspeeds::GetOfferingSpeedsMap(context, ui));
   Append(actions, locations::GetLocationsMap(context, ui));
   return actions;
-}
-
-sdk::cli::Action NotAvailableAction(std::string command_name, sdk::terminal::UI& ui) {
-  return [name = std::move(command_name), &ui](sdk::cli::Invocation&) -> sdk::Status {
-    return std::unexpected(errors::FailWithError(
-        i18n::T("The command '{{.Command}}' is not available in this build.", {{"Command", name}}), ui));
-  };
 }
 
 }  // namespace qn::plugin::commands

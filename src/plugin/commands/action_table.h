@@ -13,11 +13,7 @@ namespace qn::plugin::commands {
 
 using ActionMap = std::map<std::string, sdk::cli::Action, std::less<>>;
 
-// "help" and every command family that this build carries.
+// "help" and the actions of every command of the catalogue.
 ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
-
-// The action of a catalogue command that this build does not carry: it
-// reports plainly that the command is not available.
-sdk::cli::Action NotAvailableAction(std::string command_name, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands

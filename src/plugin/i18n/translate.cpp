@@ -1,31 +1,109 @@
 #include "plugin/i18n/translate.h"
 
-#include <string_view>
-#include <utility>
+#include <algorithm>
+
+#include "client/api_client/messages.h"
+#include "plugin/i18n/plugin_assets.h"
+#include "sdk/config/paths.h"
+#include "sdk/i18n/translation_store.h"
 
 namespace qn::plugin::i18n {
 namespace {
 
-// The English texts that differ from their ids; every other id is its own text.
-constexpr std::pair<std::string_view, std::string_view> kEnglishExceptions[] = {
-    {"VirtualConnectionID", "Virtual Connection ID"},
-};
+constexpr std::string_view kEnglish = "en_US";
 
-std::string_view English(std::string_view id) {
-  for (const auto& [key, text] : kEnglishExceptions)
-    if (key == id) return text;
-  return id;
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string AssetName(std::string_view locale) {
+  return "plugin/i18n/resources/" + std::string(locale) + ".all.json";
+}
+
+bool HasCatalogue(std::string_view locale) {
+  const std::vector<std::string> names = PluginAssets().AssetNames();
+  return std::find(names.begin(), names.end(), AssetName(locale)) != names.end();
+}
+
+// "de-DE" -> "de_de": the first "-" becomes "_", then lower case.
+std::string normailizeLocale(std::string_view locale) {
+  std::string out(locale);
+  if (size_t dash = out.find('-'); dash != std::string::npos) out[dash] = '_';
+  return Lower(out);
+}
+
+// The first supported locale whose first two characters are the language.
+std::string defaultLocaleForLang(std::string_view language) {
+  if (language.size() != 2) return "";
+  for (std::string_view locale : SUPPORTED_LOCALES)
+    if (locale.substr(0, 2) == language) return std::string(locale);
+  return "";
+}
+
+// Reads the catalogue on first use.
+Translator loadLazily(std::string_view locale) {
+  return Translator(sdk::i18n::NormalizeTag(locale), PluginAssets(), AssetName(locale));
+}
+
+Translator loadFromAsset(std::string_view locale) {
+  Translator translator = loadLazily(locale);
+  // The catalogue is embedded and known to exist; should it not read, T shows the English ids.
+  (void)translator.Load();
+  return translator;
+}
+
+sdk::i18n::SharedTranslator& Current() {
+  static sdk::i18n::SharedTranslator translator(loadLazily(kEnglish));
+  return translator;
 }
 
 }  // namespace
 
-// Bound to English.
-std::string T(std::string_view id, const TemplateData& data) {
-  const std::string_view source = English(id);
-  std::string text = data.empty() && source.find("{{") == std::string_view::npos
-                         ? std::string(source)
-                         : sdk::i18n::FillTemplate(source, data);
-  return text.empty() ? std::string(id) : text;
+std::string SupportedLocale(std::string_view locale) {
+  const std::string normalized = normailizeLocale(locale);
+  for (std::string_view supported : SUPPORTED_LOCALES)
+    if (Lower(supported) == normalized) return std::string(supported);
+  if (normalized == "zh_cn" || normalized == "zh_sg") return "zh_Hans";
+  if (normalized == "zh_hk" || normalized == "zh_tw") return "zh_Hant";
+  return "";
+}
+
+Translator Init(const sdk::config::ReadWriter& repository, const Detector& detector) {
+  return Init(repository.Locale(), detector);
+}
+
+Translator Init(std::string_view configured, const Detector& detector) {
+  // A configured locale is used as it stands when a catalogue carries its
+  // name; any other configured value ("fr-FR", a locale outside the ten)
+  // falls through to detection, which always ends in English.
+  if (!configured.empty() && HasCatalogue(configured)) return loadFromAsset(configured);
+
+  std::string locale = SupportedLocale(detector.DetectLocale());
+  if (locale.empty()) locale = defaultLocaleForLang(Lower(detector.DetectLanguage()));
+  if (locale.empty() || !HasCatalogue(locale)) locale = kEnglish;
+  return loadFromAsset(locale);
+}
+
+void InitProcessTranslation() {
+  std::string configured;
+  // Reading a repository creates a missing file; metadata and help write nothing.
+  if (sdk::config::FileExists(sdk::config::ConfigFilePath()))
+    configured = sdk::config::NewCoreConfig([](const sdk::Error&) {})->Locale();
+  Translator translator = Init(configured, SystemLocaleDetector());
+  client::api_client::SetMessageTranslator(translator);
+  plugin::i18n::SetT(std::move(translator));
+}
+
+void SetT(Translator translator) { Current().Set(std::move(translator)); }
+
+std::string T(std::string_view id, const TemplateData& data) { return Current()(id, data); }
+
+const sdk::i18n::AssetStore& PluginAssets() {
+  static const sdk::i18n::AssetStore store(PluginCatalogueFiles());
+  return store;
 }
 
 }  // namespace qn::plugin::i18n

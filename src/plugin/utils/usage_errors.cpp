@@ -28,8 +28,9 @@ errors::InvalidUsageError NewMissingMultipleFlagsError(const std::vector<std::st
 
 sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, size_t count, const std::string& input) {
   if (invocation.Args().size() == count) return {};
-  std::string_view text = count == 1 ? "{{.Input}} is required." : "{{.Input}} are required.";
-  return sdk::Fail(errors::InvalidUsageError(T(text, {{"Input", input}})));
+  const i18n::TemplateData data{{"Input", input}};
+  return sdk::Fail(errors::InvalidUsageError(count == 1 ? T("{{.Input}} is required.", data)
+                                                        : T("{{.Input}} are required.", data)));
 }
 
 }  // namespace qn::plugin::utils

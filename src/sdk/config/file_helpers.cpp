@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <random>
+#include <string_view>
 
 #include "sdk/config/paths.h"
 
@@ -51,6 +52,21 @@ Status WriteAll(int fd, const std::string& content, const std::string& path) {
     done += static_cast<size_t>(n);
   }
   return {};
+}
+
+// Creates a new, empty file beside `target` named .NAME.tmp-XXXXXX; its
+// name is left in `temporary`. open() applies the umask to `mode`.
+int CreateTemporary(const std::string& target, unsigned mode, std::string& temporary) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = ParentOf(target) + "/." + BaseOf(target) + ".tmp-";
+    for (int i = 0; i < 6; ++i) temporary += kLetters[random() % kLetters.size()];
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -120,14 +136,11 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
   return content;
 }
 
-Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace) {
+Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace, unsigned mode) {
   const std::string target = ResolveTarget(path);
-  std::string temporary = ParentOf(target) + "/." + BaseOf(target) + ".tmp-XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
+  std::string temporary;
+  int fd = CreateTemporary(target, mode, temporary);
   if (fd < 0) return FailWith("open", path);
-  temporary.assign(name.data());
 
   auto discard = [&](std::unexpected<Error> failure) {
     ::unlink(temporary.c_str());

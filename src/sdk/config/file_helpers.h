@@ -20,11 +20,14 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 // Writes `content` to `path` so that the path holds either its old content
 // or the whole new one, whatever happens: the bytes go to a temporary file
-// in the same folder (mode 0600 from creation), are synced to the disk, and
-// the temporary file is renamed over `path`. On failure the temporary file
-// is removed and `path` is untouched. A symbolic link at `path` is kept and
-// the file it points to is replaced. With `replace` false an existing file
-// is never replaced: the call then fails with a FileError of code EEXIST.
-Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true);
+// in the same folder, created with `mode` less the process's umask (as any
+// new file), are synced to the disk, and the temporary file is renamed over
+// `path`, so the file has that mode from the moment it appears. On failure
+// the temporary file is removed and `path` is untouched. A symbolic link at
+// `path` is kept and the file it points to is replaced. With `replace` false
+// an existing file is never replaced: the call then fails with a FileError
+// of code EEXIST.
+Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true,
+                           unsigned mode = 0600);
 
 }  // namespace qn::sdk::config

@@ -1,5 +1,6 @@
 #include "sdk/http/curl_transport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,7 +56,20 @@ struct CurlTransport::Exchange {
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Exchange*>(self)->response.body.append(data, size * count);
+    auto* exchange = static_cast<Exchange*>(self);
+    std::string& body = exchange->response.body;
+    if (body.empty()) {
+      // Room for the announced length at once: a large body (a document)
+      // is then not copied again and again as it grows. The announcement
+      // is only a hint, and a bounded one.
+      constexpr curl_off_t kMostReserved = curl_off_t{256} << 20;
+      curl_off_t announced = -1;
+      if (exchange->lib->easy_getinfo(exchange->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+          announced > 0) {
+        body.reserve(static_cast<size_t>(std::min(announced, kMostReserved)));
+      }
+    }
+    body.append(data, size * count);
     return size * count;
   }
 
@@ -180,6 +194,8 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
+  // Larger reads for large replies (a document): fewer rounds of the loop.
+  set(CURLOPT_BUFFERSIZE, 100L * 1024);
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
   if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
   set(CURLOPT_TCP_KEEPALIVE, 1L);

@@ -104,6 +104,9 @@ std::string FormatRFC3339Local(std::chrono::system_clock::time_point time) {
 
 Result<Response> TraceLoggingTransport::RoundTrip(const Request& request) {
   auto& logger = trace::Logger();
+  // With tracing off nothing is dumped: a dump copies the whole body (a
+  // document may be tens of megabytes) and masking reads all of it.
+  if (dynamic_cast<trace::NullLogger*>(&logger) != nullptr) return rt_->RoundTrip(request);
   auto start = std::chrono::system_clock::now();
   auto start_steady = std::chrono::steady_clock::now();
 

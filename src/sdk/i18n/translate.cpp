@@ -1,48 +1,109 @@
 #include "sdk/i18n/translate.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "sdk/i18n/translation_store.h"
+
 namespace qn::sdk::i18n {
 namespace {
 
-std::string& Locale() {
-  static std::string locale;
-  return locale;
+constexpr std::string_view kAssetFolder = "i18n/resources/";
+constexpr std::string_view kAssetSuffix = ".all.json";
+constexpr std::string_view kEnglish = "en_US";
+
+SharedTranslator& Current() {
+  static SharedTranslator translator(EnglishTranslator());
+  return translator;
+}
+
+// Normalised locale -> asset name, from the names the store holds.
+std::map<std::string, std::string> SupportedLocales() {
+  std::map<std::string, std::string> locales;
+  for (const std::string& name : SdkAssets().AssetNames()) {
+    std::string_view base = name;
+    if (size_t slash = base.rfind('/'); slash != std::string_view::npos) base.remove_prefix(slash + 1);
+    if (base.ends_with(kAssetSuffix)) base.remove_suffix(kAssetSuffix.size());
+    locales.emplace(NormalizeTag(base), name);
+  }
+  return locales;
+}
+
+bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// A tag names a language when it is a well-formed language tag: a language
+// subtag of two, three or five to eight letters, then subtags of one to eight
+// letters or digits.
+bool NamesLanguage(std::string_view tag) {
+  size_t part = 0;
+  size_t start = 0;
+  while (start <= tag.size()) {
+    size_t end = std::min(tag.find('-', start), tag.size());
+    std::string_view sub = tag.substr(start, end - start);
+    if (sub.empty() || sub.size() > 8 || !std::all_of(sub.begin(), sub.end(), IsAlnum)) return false;
+    if (part == 0 && (sub.size() == 4 || sub.size() == 1 ||
+                      !std::all_of(sub.begin(), sub.end(), [](char c) { return c >= 'a' && c <= 'z'; })))
+      return false;
+    ++part;
+    start = end + 1;
+  }
+  return part > 0;
+}
+
+std::vector<std::string> ParseTags(std::string_view source) {
+  std::vector<std::string> tags;
+  size_t start = 0;
+  while (start <= source.size()) {
+    size_t end = std::min(source.find_first_of(",;.", start), source.size());
+    std::string tag = NormalizeTag(source.substr(start, end - start));
+    if (NamesLanguage(tag)) tags.push_back(std::move(tag));
+    start = end + 1;
+  }
+  return tags;
+}
+
+std::string ChineseScript(std::string tag) {
+  if (tag == "zh-cn" || tag == "zh-sg") return "zh-hans";
+  if (tag == "zh-hk" || tag == "zh-tw") return "zh-hant";
+  return tag;
+}
+
+Translator Loaded(Translator translator) {
+  if (Status loaded = translator.Load(); !loaded) {
+    std::fprintf(stderr, "%s\n", loaded.error().Text().c_str());
+    std::exit(1);
+  }
+  return translator;
 }
 
 }  // namespace
 
-void BindLocale(std::string_view locale) { Locale() = std::string(locale); }
+Translator EnglishTranslator() {
+  return Translator(NormalizeTag(kEnglish), SdkAssets(),
+                    std::string(kAssetFolder) + std::string(kEnglish) + std::string(kAssetSuffix));
+}
 
-std::string BoundLocale() { return Locale(); }
-
-std::string FillTemplate(std::string_view text, const TemplateData& data) {
-  if (text.find("{{") == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t open = text.find("{{", pos);
-    if (open == std::string_view::npos) break;
-    size_t close = text.find("}}", open + 2);
-    if (close == std::string_view::npos) break;
-    std::string_view action = text.substr(open + 2, close - open - 2);
-    while (!action.empty() && action.front() == ' ') action.remove_prefix(1);
-    while (!action.empty() && action.back() == ' ') action.remove_suffix(1);
-    out.append(text.substr(pos, open - pos));
-    if (action.size() > 1 && action.front() == '.') {
-      auto it = data.find(action.substr(1));
-      out += it == data.end() ? std::string("<no value>") : it->second;
-    } else {
-      out.append(text.substr(open, close + 2 - open));  // not a placeholder: keep it
+Translator Tfunc(const std::vector<std::string>& sources) {
+  const std::map<std::string, std::string> supported = SupportedLocales();
+  for (const std::string& source : sources) {
+    if (source.empty()) continue;
+    if (source == kEnglish) break;
+    for (const std::string& parsed : ParseTags(source)) {
+      const std::string tag = ChineseScript(parsed);
+      for (const std::string& prefix : TagPrefixes(tag)) {  // longest first
+        auto match = std::find_if(supported.begin(), supported.end(),
+                                  [&](const auto& entry) { return entry.first.starts_with(prefix); });
+        if (match != supported.end()) return Loaded(Translator(match->first, SdkAssets(), match->second));
+      }
     }
-    pos = close + 2;
   }
-  out.append(text.substr(pos));
-  return out;
+  return Loaded(EnglishTranslator());
 }
 
-std::string T(std::string_view id, const TemplateData& data) {
-  std::string filled = FillTemplate(id, data);
-  return filled.empty() ? std::string(id) : filled;
-}
+void SetT(Translator translator) { Current().Set(std::move(translator)); }
+
+std::string T(std::string_view id, const TemplateData& data) { return Current()(id, data); }
 
 }  // namespace qn::sdk::i18n

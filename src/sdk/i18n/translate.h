@@ -1,28 +1,32 @@
-// Translation: every text shown to a user is written in English, and the
-// English text is its message id. Texts carry {{.Name}} placeholders that
+// The SDK's translation function: every text the SDK shows is written in
+// English, and the English text is its message id. It starts in English and
+// is rebound once at start-up, before any command runs, to the locale the
+// host is configured with (Tfunc). Texts carry {{.Name}} placeholders that
 // are filled from named values.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sdk/i18n/fill_template.h"
+#include "sdk/i18n/translator.h"
 
 namespace qn::sdk::i18n {
-
-using TemplateData = std::map<std::string, std::string, std::less<>>;
-
-// Replaces each {{.Name}} in `text` by data[Name] ("<no value>" when absent).
-// Inserted values are not expanded again.
-std::string FillTemplate(std::string_view text, const TemplateData& data);
 
 // The SDK's translation function.
 std::string T(std::string_view id, const TemplateData& data = {});
 
-// Binds T to a locale ("en_US", "fr_FR"; empty: English). Only English
-// texts exist so far, so every locale answers in English. Called once at
-// start-up, before any text is translated.
-void BindLocale(std::string_view locale);
-std::string BoundLocale();
+// Makes `translator` the SDK's translation function.
+void SetT(Translator translator);
+
+// The translator for the first of `sources` that names a language of the
+// SDK's catalogues ("fr_FR", "en_GB", "zh-TW"; a source may list several
+// tags separated by ",", ";" or "."), else English. Loads the chosen
+// catalogue; a catalogue that cannot be read stops the program.
+Translator Tfunc(const std::vector<std::string>& sources);
+
+// The SDK's English translator; its catalogue is read on first use.
+Translator EnglishTranslator();
 
 }  // namespace qn::sdk::i18n

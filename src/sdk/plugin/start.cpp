@@ -38,7 +38,7 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const Co
   if (args.size() == 1 && args[0] == "SendMetadata") return SendMetadata(plugin);
 
   std::unique_ptr<PluginContext> context = make_context(plugin.GetMetadata().Name);
-  i18n::BindLocale(context->Locale());
+  i18n::SetT(i18n::Tfunc({context->Locale()}));
   return plugin.Run(*context, args);
 }
 

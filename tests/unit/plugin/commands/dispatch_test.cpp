@@ -52,15 +52,6 @@ class Dispatch : public ::testing::Test {
   testing::FakePluginContext context_;
 };
 
-TEST_F(Dispatch, CommandsNotInThisBuildSaySoAfterTheChecks) {
-  for (const char* word : {"loa", "cn"}) {
-    Outcome outcome = Run({word});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out.substr(0, 7), "FAILED\n");
-    EXPECT_NE(outcome.out.find("is not available in this build.\n\n"), std::string::npos) << outcome.out;
-  }
-}
-
 TEST_F(Dispatch, PreChecks) {
   context_.cloud_type = "dedicated";
   Outcome outcome = Run({"gateways"});

@@ -61,6 +61,11 @@ TEST(PrintableTable, PadsByDisplayWidthAndNeverPadsTheLastColumn) {
        {{"\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97", "1"}},
        "N        Id   \n"
        "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97   1   \n"},
+      {"wide titles of a translated table",
+       {"\xe5\x90\x8d\xe5\x89\x8d", "\xe7\xa8\xae\xe9\xa1\x9e", "ID"},
+       {{"gateway-1", "DEDICATED", "1"}},
+       "\xe5\x90\x8d\xe5\x89\x8d        \xe7\xa8\xae\xe9\xa1\x9e        ID   \n"
+       "gateway-1   DEDICATED   1   \n"},
       {"cells beyond the headers are printed unpadded",
        {"A"},
        {{"aaa", "extra"}},

@@ -1,0 +1,20 @@
+#include "client/l_o_as/l_o_as_client.h"
+
+#include "client/operation/send.h"
+
+namespace qn::client::l_o_as {
+
+Client::Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport,
+               std::string base_url)
+    : api_(context, std::move(base_url), std::move(transport)) {}
+
+sdk::Result<GetGatewaysGatewayIDLoasOK> Client::GetGatewaysGatewayIDLoas(const GetGatewaysGatewayIDLoasParams* params) {
+  return operation::Send<GetGatewaysGatewayIDLoasOperation>(api_, params);
+}
+
+std::unique_ptr<LOAsClient> NewClient(sdk::plugin::PluginContext& context,
+                                      std::shared_ptr<sdk::http::Transport> transport, std::string base_url) {
+  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
+}
+
+}  // namespace qn::client::l_o_as

@@ -1,0 +1,42 @@
+// The LOA endpoint module: download a gateway's letter of authorisation.
+// Commands hold the LOAsClient interface, so tests can put a fake in its
+// place.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/api_client/api_client.h"
+#include "client/l_o_as/operations.h"
+#include "sdk/error.h"
+#include "sdk/http/transport.h"
+#include "sdk/plugin/plugin_context.h"
+
+namespace qn::client::l_o_as {
+
+// The operation takes its parameter record (a null one fails with
+// "parameter cannot be nil") and returns its success record or the error.
+class LOAsClient {
+ public:
+  virtual ~LOAsClient() = default;
+  virtual sdk::Result<GetGatewaysGatewayIDLoasOK> GetGatewaysGatewayIDLoas(
+      const GetGatewaysGatewayIDLoasParams* params) = 0;
+};
+
+class Client : public LOAsClient {
+ public:
+  Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
+
+  sdk::Result<GetGatewaysGatewayIDLoasOK> GetGatewaysGatewayIDLoas(
+      const GetGatewaysGatewayIDLoasParams* params) override;
+
+ private:
+  api_client::APIClient api_;
+};
+
+// A client of the service at `base_url`; without a transport of its own the
+// API client makes the standard one.
+std::unique_ptr<LOAsClient> NewClient(sdk::plugin::PluginContext& context,
+                                      std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
+
+}  // namespace qn::client::l_o_as

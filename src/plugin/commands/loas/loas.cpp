@@ -1,0 +1,61 @@
+#include "plugin/commands/loas/loas.h"
+
+#include "client/api_client/api_client.h"
+#include "plugin/i18n/translate.h"
+#include "plugin/utils/documents.h"
+#include "plugin/utils/fail_got_error.h"
+#include "plugin/utils/flag_readers.h"
+#include "plugin/utils/progress.h"
+#include "plugin/utils/usage_errors.h"
+
+namespace qn::plugin::commands::loas {
+namespace {
+
+namespace loa = client::l_o_as;
+using i18n::T;
+using sdk::cli::Invocation;
+
+constexpr std::string_view kFileName = "loa_cfa.pdf";
+constexpr std::string_view kLoaCreated = "loa_created";
+
+}  // namespace
+
+LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
+  const std::string endpoint = client::api_client::ServiceEndpoint();
+  return LOAS{ui, context, loa::NewClient(context, nullptr, endpoint),
+              client::gateway::NewClient(context, nullptr, endpoint), client::api_client::APIVersionDate()};
+}
+
+sdk::Status LOAS::Get(const Invocation& invocation) {
+  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  const std::string& id = invocation.Args()[0];
+  const std::string folder = utils::GetDirPath(invocation).value_or("");
+
+  // The service answers this one lookup without an API version date, and
+  // the command has always sent it so.
+  auto created = utils::GatewayIsInState(*GatewayClient, id, /*version=*/"", kLoaCreated);
+  if (!created) return sdk::Fail(utils::FailGotError(created.error(), UI));
+  if (!*created) {
+    UI.Say(T("The LOA for GatewayID:{{.GatewayID}} is not available for download", {{"GatewayID", utils::Entity(id)}}));
+    return sdk::Fail(sdk::cli::ExitError(1, ""));
+  }
+  UI.Say(T("Fetching LOA for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
+           utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
+
+  loa::GetGatewaysGatewayIDLoasParams params;
+  params.GatewayID = id;
+  params.Version = Version;
+  auto document = Client->GetGatewaysGatewayIDLoas(&params);
+  if (!document) return sdk::Fail(utils::FailGotError(document.error(), UI));
+
+  auto path = utils::SaveDocument(folder, kFileName, document->Payload);
+  if (!path) return sdk::Fail(utils::FailGotError(path.error(), UI));
+  UI.Say(T("The LOA has been downloaded at path: {{.FileName}}", {{"FileName", utils::Entity(*path)}}));
+  return {};
+}
+
+ActionMap GetLOASMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  return {{"loa", [&context, &ui](Invocation& invocation) { return NewLOAS(ui, context).Get(invocation); }}};
+}
+
+}  // namespace qn::plugin::commands::loas

@@ -1,0 +1,305 @@
+// The document commands as a user runs them: `zefracloud qn ...` started by
+// the host stand-in against the sandbox, in a working folder of the test's
+// own, with the sandbox's record of what it received and the files left on
+// disk.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/service_command_test.h"
+
+namespace qn::testing {
+namespace {
+
+using nlohmann::json;
+namespace models = client::models;
+
+// A PDF signature followed by `size` bytes of every value, NUL and bytes that
+// are never valid UTF-8 (0xC0, 0xFE, 0xFF, lone continuation bytes) included.
+std::string BinaryDocument(size_t size) {
+  std::string bytes = "%PDF-1.7\n";
+  for (size_t i = 0; bytes.size() < size; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) & 0xff));
+  return bytes;
+}
+
+// The names in a folder, sorted: a leftover temporary file shows here.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+unsigned CurrentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+class DocumentCommands : public ServiceCommandTest {
+ protected:
+  // A dedicated gateway whose LOA has been issued (loa_created).
+  void SetUp() override {
+    ServiceCommandTest::SetUp();
+    models::PostGatewaysBody body;
+    body.Name = "gw-docs";
+    body.Type = "DEDICATED";
+    body.LocationName = "dal03";
+    body.CrossConnectRouter = "xcr01.dal03";
+    body.SpeedMbps = 1000;
+    body.BgpAsn = 64999;
+    auto gateway = State().CreateGateway(body);
+    ASSERT_TRUE(gateway);
+    id_ = gateway->ID;
+    ASSERT_EQ(State().GetGateway(id_)->OperationalStatus, "loa_created");
+  }
+
+  tools::sandbox::ServiceState& State() { return fixture_.sandbox().state(); }
+
+  // The LOA accepted: the gateway awaits its completion notice.
+  void AcceptLoa() {
+    tools::sandbox::GatewayUpdate update;
+    update.body.OperationalStatus = "loa_accepted";
+    ASSERT_EQ(State().UpdateGateway(id_, update)->OperationalStatus, "awaiting_completion_notice");
+  }
+
+  // A completion notice stored in the service (the gateway is then provisioned).
+  void StoreNotice(const std::string& bytes) {
+    AcceptLoa();
+    ASSERT_TRUE(State().UploadCompletionNotice(id_, bytes));
+  }
+
+  // `zefracloud qn ARGS...` run in `cwd`.
+  ProcessResult Qn(const std::vector<std::string>& args, const std::string& cwd,
+                   std::optional<long> file_size_limit = std::nullopt,
+                   const std::map<std::string, std::string>& more_env = {}) {
+    ProcessOptions options;
+    options.env = fixture_.Env();
+    options.env.insert(more_env.begin(), more_env.end());
+    options.cwd = cwd;
+    options.file_size_limit = file_size_limit;
+    std::vector<std::string> full{"qn"};
+    full.insert(full.end(), args.begin(), args.end());
+    return RunProcess(BinPath("zefracloud"), full, options);
+  }
+
+  std::string GatewayPath() const { return "/v1/gateways/" + id_; }
+
+  // Method, path and version of every request the sandbox received, in order.
+  std::vector<std::string> RequestLines() const {
+    std::vector<std::string> lines;
+    for (const auto& request : Requests()) {
+      auto version = request.query.find("version");
+      lines.push_back(request.method + " " + request.path +
+                      (version == request.query.end() ? "" : "?version=" + version->second));
+    }
+    return lines;
+  }
+
+  std::string id_;
+};
+
+TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
+  const std::string notice = BinaryDocument(3 << 20);
+  StoreNotice(notice);
+  const std::string old_file(notice.size() + 100000, 'o');  // longer: a replacement must truncate it
+  const std::string notices = GatewayPath() + "/completion_notices";
+  const std::string error_body = R"({"errors":[{"code":"internal_error","message":"Store down"}],"trace":"t-9"})";
+  const std::string cut_off = "%PDF-1.7\n" + std::string(64 << 10, 'x');  // fault bodies travel as JSON text
+
+  struct Case {
+    const char* name;
+    std::string folder;  // --file: "" for none (the working folder), else relative to the test's folder
+    json fault;          // null: none
+    std::optional<long> file_size_limit;
+    std::optional<std::string> written;  // the new content; none: the old file stays
+    std::string failure;                 // the text after FAILED; empty: not checked
+  } cases[] = {
+      {"into the working folder", "", nullptr, std::nullopt, notice, ""},
+      {"into a folder given with a trailing slash", "docs/", nullptr, std::nullopt, notice, ""},
+      {"a 200 holding an error body is still the document", "docs",
+       {{"path", notices}, {"method", "GET"}, {"status", 200}, {"body", error_body}}, std::nullopt, error_body, ""},
+      {"an empty 200 is an empty document", "docs", {{"path", notices}, {"method", "GET"}, {"status", 200}},
+       std::nullopt, "", ""},
+      {"a service error", "docs", {{"path", notices}, {"method", "GET"}, {"status", 500}, {"body", error_body}},
+       std::nullopt, std::nullopt, "Error code: internal_error\nError message: Store down\nTrace ID: t-9\n\n\n"},
+      {"a body cut off half-way", "docs",
+       {{"path", notices}, {"method", "GET"}, {"status", 200}, {"body", cut_off}, {"drop", true}}, std::nullopt,
+       std::nullopt, ""},
+      {"a full disk", "docs", nullptr, 1 << 20, std::nullopt, "write {target}: File too large\n\n"},
+      {"a folder that does not exist", "docs/missing", nullptr, std::nullopt, std::nullopt,
+       "open {target}: No such file or directory\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    if (!c.folder.empty()) std::filesystem::create_directory(work / "docs");
+    const std::string folder = c.folder.empty() ? work.path() : work / c.folder;
+    const std::string target = folder + "/completion_notice.pdf";
+    const std::string kept = (c.folder.empty() ? work.path() : work / "docs") + "/completion_notice.pdf";
+    WriteFile(kept, old_file);
+    if (!c.fault.is_null()) AddFault(c.fault);
+
+    std::vector<std::string> args{"completion-notice", id_};
+    if (!c.folder.empty()) args.insert(args.end(), {"--file", folder});
+    auto run = Qn(args, work.path(), c.file_size_limit);
+
+    const std::string progress = Progress("Fetching Completion Notice for GatewayID:" + id_);
+    if (c.written) {
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_EQ(run.out, progress + "The Completion Notice has been downloaded at path: " + target + "\n");
+      EXPECT_TRUE(ReadFile(kept) == *c.written) << "the file holds other bytes than the reply's";
+      EXPECT_EQ(ModeOf(kept), 0644u & ~CurrentUmask());
+    } else {
+      EXPECT_EQ(run.status, 1) << run.out << run.err;
+      EXPECT_TRUE(run.out.starts_with(progress + "FAILED\n")) << run.out;
+      if (!c.failure.empty()) {
+        std::string failure = c.failure;
+        if (auto at = failure.find("{target}"); at != std::string::npos) failure.replace(at, 8, target);
+        EXPECT_EQ(run.out, progress + "FAILED\n" + failure);
+      }
+      EXPECT_TRUE(ReadFile(kept) == old_file) << "the old file was changed";
+    }
+    EXPECT_EQ(Entries(std::filesystem::path(kept).parent_path()), std::vector<std::string>{"completion_notice.pdf"})
+        << "a temporary file was left behind";
+    EXPECT_EQ(run.err, "");
+    ClearFaults();
+  }
+  for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
+}
+
+TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
+  const std::string lookup = "GET " + GatewayPath() + "?version=2019-12-18";
+  const std::string upload = "PUT " + GatewayPath() + "/completion_notices?version=2019-12-18";
+  const std::string progress = Progress("Updating Completion Notice for GatewayID:" + id_);
+  const std::string done = "Completion Notice updated successfully for GatewayID: " + id_ + " ...\n";
+  struct Case {
+    const char* name;
+    bool awaiting;       // the LOA was accepted
+    json fault;          // null: none
+    bool file;           // the folder holds completion_notice.pdf
+    int status;
+    std::string out;     // {progress} stands for the progress line
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"a gateway that does not await a notice", false, nullptr, true, 1,
+       "The Completion Notice for GatewayID:" + id_ + " can not be uploaded\n", {lookup}},
+      {"no file in the folder", true, nullptr, false, 1,
+       "{progress}FAILED\nopen {folder}/completion_notice.pdf: No such file or directory\n\n", {lookup}},
+      {"a 200 to the upload", true,
+       {{"path", GatewayPath() + "/completion_notices"}, {"method", "PUT"}, {"status", 200}}, true, 1,
+       "{progress}FAILED\nError response from server. Status code: 200; description: .\n\n", {lookup, upload}},
+      {"the state in upper case", true,
+       {{"path", GatewayPath()}, {"method", "GET"}, {"status", 200},
+        {"body", json{{"id", id_}, {"operational_status", "AWAITING_COMPLETION_NOTICE"}}.dump()}},
+       true, 0, "{progress}" + done, {lookup, upload}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.awaiting && State().GetGateway(id_)->OperationalStatus == "loa_created") AcceptLoa();
+    TempDir work;
+    if (c.file) WriteFile(work / "completion_notice.pdf", BinaryDocument(1000));
+    if (!c.fault.is_null()) AddFault(c.fault);
+    fixture_.sandbox().ClearRequests();
+
+    auto run = Qn({"completion-notice-update", id_, "-i", work.path()}, work.path());
+    std::string out = c.out;
+    if (auto at = out.find("{progress}"); at != std::string::npos) out.replace(at, 10, progress);
+    if (auto at = out.find("{folder}"); at != std::string::npos) out.replace(at, 8, work.path());
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(RequestLines(), c.sent);
+    ClearFaults();
+  }
+}
+
+// The lifecycle's last step: the notice goes up once the LOA was accepted,
+// is sent again, byte for byte, after the token expired under it, and comes
+// back byte for byte; the gateway is then provisioned.
+TEST_F(DocumentCommands, UploadIsRepeatedWithTheSameBytesAfterARenewal) {
+  AcceptLoa();
+  TempDir work;
+  const std::string notice = BinaryDocument(2 << 20);
+  WriteFile(work / "completion_notice.pdf", notice);
+  const std::string notices = GatewayPath() + "/completion_notices";
+  AddFault({{"path", notices}, {"method", "PUT"}, {"expire_tokens", true}});
+
+  auto run = Qn({"cnu", id_, "-i", work.path() + "/./"}, work.path());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, Progress("Updating Completion Notice for GatewayID:" + id_) +
+                         "Completion Notice updated successfully for GatewayID: " + id_ + " ...\n");
+  auto requests = Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (size_t i : {1u, 2u}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(requests[i].method + " " + requests[i].path, "PUT " + notices);
+    ASSERT_EQ(requests[i].files.size(), 1u);
+    const auto& [field, part] = *requests[i].files.begin();
+    EXPECT_EQ(field, "upload");
+    EXPECT_EQ(part.filename, "completion_notice.pdf");
+    EXPECT_EQ(part.content_type, "application/octet-stream");
+    EXPECT_TRUE(part.content == notice) << "the part holds other bytes than the file";
+  }
+  EXPECT_EQ(State().GetGateway(id_)->OperationalStatus, "provisioned");
+
+  std::filesystem::create_directory(work / "back");
+  auto download = Qn({"cn", id_, "--file", work / "back"}, work.path());
+  EXPECT_EQ(download.status, 0) << download.out;
+  EXPECT_TRUE(ReadFile(work / "back/completion_notice.pdf") == notice);
+}
+
+TEST_F(DocumentCommands, LoaIsFetchedOnlyOnceIssuedAfterALookupWithoutVersion) {
+  const std::string lookup = "GET " + GatewayPath();
+  const std::string loa = State().Loa(id_).value();
+  TempDir work;
+
+  auto run = Qn({"loa", id_, "--file", work.path()}, work.path());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, Progress("Fetching LOA for GatewayID:" + id_) +
+                         "The LOA has been downloaded at path: " + work.path() + "/loa_cfa.pdf\n");
+  EXPECT_TRUE(ReadFile(work / "loa_cfa.pdf") == loa);
+  EXPECT_TRUE(loa.starts_with("%PDF-1.4\n") && loa.ends_with("%%EOF\n"));
+  EXPECT_EQ(RequestLines(), (std::vector<std::string>{lookup, "GET " + GatewayPath() + "/loas?version=2019-12-18"}));
+
+  auto colored = Qn({"loa", id_}, work.path(), std::nullopt, {{"ZEFRACLOUD_COLOR", "true"}});
+  EXPECT_EQ(colored.status, 0) << colored.out;
+  EXPECT_TRUE(colored.out.ends_with("The LOA has been downloaded at path: \x1b[36;1m" + work.path() +
+                                    "/loa_cfa.pdf\x1b[0m\n"))
+      << colored.out;
+
+  AcceptLoa();
+  fixture_.sandbox().ClearRequests();
+  auto refused = Qn({"loa", id_, "--file", work / "elsewhere"}, work.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "The LOA for GatewayID:" + id_ + " is not available for download\n");
+  EXPECT_EQ(refused.err, "");
+  EXPECT_EQ(RequestLines(), std::vector<std::string>{lookup});
+}
+
+TEST_F(DocumentCommands, ArgumentCountErrorsSendNothing) {
+  for (const char* command : {"completion-notice", "completion-notice-update", "loa"}) {
+    for (const auto& args : {std::vector<std::string>{command}, std::vector<std::string>{command, "gw", "extra"}}) {
+      SCOPED_TRACE(args.size() == 1 ? std::string(command) + " without an id" : std::string(command) + " with two");
+      auto run = fixture_.Qn(args);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, "FAILED\nIncorrect Usage: GATEWAY_ID is required.\n\n");
+      EXPECT_TRUE(run.out.starts_with("NAME:\n")) << run.out;
+    }
+  }
+  EXPECT_TRUE(Requests().empty());
+}
+
+}  // namespace
+}  // namespace qn::testing

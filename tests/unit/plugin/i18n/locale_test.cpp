@@ -1,0 +1,128 @@
+// Which language each translation function speaks, for a configured and a
+// system locale; and how the system locale is read on this platform.
+#include <cstdlib>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "plugin/i18n/plugin_assets.h"
+#include "plugin/i18n/translate.h"
+#include "sdk/config/disk_persistor.h"
+#include "sdk/i18n/translate.h"
+#include "sdk/i18n/translation_store.h"
+#include "support/process.h"
+
+namespace qn::plugin::i18n {
+namespace {
+
+class FixedDetector : public Detector {
+ public:
+  explicit FixedDetector(std::string locale) : locale_(std::move(locale)) {}
+  std::string DetectLocale() const override { return locale_; }
+  std::string DetectLanguage() const override { return locale_.substr(0, locale_.find_first_of("-_")); }
+
+ private:
+  std::string locale_;
+};
+
+bool Embedded(const sdk::i18n::AssetStore& store, const std::string& name) {
+  for (const auto& embedded : store.AssetNames())
+    if (embedded == name) return true;
+  return false;
+}
+
+TEST(Locale, ConfiguredAndSystemLocaleChooseTheLanguages) {
+  struct Case {
+    const char* configured;
+    const char* system;
+    const char* plugin;  // the plugin's language
+    const char* sdk;     // the SDK's language (it follows only the configured locale)
+  } cases[] = {
+      {"", "de-DE", "de_DE", "en_US"},
+      {"", "ja-JP", "ja_JP", "en_US"},
+      {"", "zh-TW", "zh_Hant", "en_US"},
+      {"", "zh-CN", "zh_Hans", "en_US"},
+      {"", "pt-PT", "pt_BR", "en_US"},   // no pt_PT: the language pt selects pt_BR
+      {"", "nl-NL", "en_US", "en_US"},   // no Dutch: English
+      {"", "", "en_US", "en_US"},        // nothing detected
+      {"fr_FR", "de-DE", "fr_FR", "fr_FR"},
+      {"ko_KR", "", "ko_KR", "ko_KR"},
+      {"zh_Hant", "ja-JP", "zh_Hant", "zh_Hant"},
+      // A configured locale that names no plugin catalogue goes on with
+      // detection; the SDK reads the tags in it.
+      {"fr-FR", "de-DE", "de_DE", "fr_FR"},
+      {"en_GB", "it-IT", "it_IT", "en_US"},
+      {"fr_CA", "", "en_US", "fr_FR"},
+      {"zh_TW", "", "en_US", "zh_Hant"},
+      {"nl_NL", "es-ES", "es_ES", "en_US"},
+      {"pt_PT", "", "en_US", "pt_BR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.configured) + " / " + c.system);
+    // Before the translators' catalogues exist, rows that need one are skipped.
+    const bool ready = Embedded(PluginAssets(), "plugin/i18n/resources/" + std::string(c.plugin) + ".all.json") &&
+                       Embedded(sdk::i18n::SdkAssets(), "i18n/resources/" + std::string(c.sdk) + ".all.json");
+    if (!ready) continue;
+    testing::TempDir dir;
+    auto repository = sdk::config::NewCoreConfigFromPersistor(
+        std::make_shared<sdk::config::DiskPersistor>(dir / ".cf/config.json"),
+        std::make_shared<sdk::config::DiskPersistor>(dir / "config.json"), nullptr);
+    if (*c.configured) repository->SetLocale(c.configured);
+    EXPECT_EQ(Init(*repository, FixedDetector(c.system)).Tag(), sdk::i18n::NormalizeTag(c.plugin));
+    EXPECT_EQ(sdk::i18n::Tfunc({c.configured}).Tag(), sdk::i18n::NormalizeTag(c.sdk));
+  }
+}
+
+TEST(Locale, SupportedLocaleOfADetectedLocale) {
+  struct Case {
+    const char* detected;
+    const char* want;
+  } cases[] = {{"de-DE", "de_DE"}, {"DE_de", "de_DE"}, {"zh-Hans", "zh_Hans"}, {"zh-sg", "zh_Hans"},
+               {"zh-HK", "zh_Hant"}, {"de-DE-x", ""},    {"pt-PT", ""},          {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(SupportedLocale(c.detected), c.want) << c.detected;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SystemLocaleDetector, ReadsTheFirstSetVariableWithoutEncodingAndModifier) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    const char* locale;
+    const char* language;
+  } cases[] = {
+      {nullptr, nullptr, "de_DE.UTF-8", "de_DE", "de"},
+      {nullptr, nullptr, "fr_FR@euro", "fr_FR", "fr"},
+      {nullptr, nullptr, "ca_ES.UTF-8@valencia", "ca_ES", "ca"},
+      {"", "ja_JP.eucJP", "de_DE", "ja_JP", "ja"},  // an empty variable counts as unset
+      {"zh_TW.UTF-8", "ja_JP", "de_DE", "zh_TW", "zh"},
+      {nullptr, nullptr, "C.UTF-8", "", ""},
+      {"POSIX", nullptr, "de_DE", "", ""},  // C and POSIX name no language: nothing further is read
+      {nullptr, nullptr, nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv all("LC_ALL", c.lc_all), messages("LC_MESSAGES", c.lc_messages), lang("LANG", c.lang);
+    SystemLocaleDetector detector;
+    EXPECT_EQ(detector.DetectLocale(), c.locale) << c.locale;
+    EXPECT_EQ(detector.DetectLanguage(), c.language) << c.locale;
+  }
+}
+
+}  // namespace
+}  // namespace qn::plugin::i18n
