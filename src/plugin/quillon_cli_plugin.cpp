@@ -9,6 +9,7 @@
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/terminal_ui.h"
 #include "sdk/trace/printer.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::plugin {
 namespace {
@@ -101,7 +102,7 @@ int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector
   sdk::Result<int> status = app.Run(argv);
   if (status) return *status;
 
-  sdk::trace::Logger().Println(T("Failing with error: ") + " " + status.error().Text());
+  sdk::trace::Logger().Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(status.error().Text()));
   ui_->Say(sdk::terminal::FailureColor(T("FAILED")));
   return 0;
 }

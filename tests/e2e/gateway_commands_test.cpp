@@ -139,6 +139,49 @@ TEST_F(GatewayCommands, ServiceErrorsAreShownAsTheServiceWroteThem) {
             Progress("Listing Gateway for GatewayID:no-such-id") + "FAILED\n" + MaskTrace(text) + "\n\n");
 }
 
+TEST_F(GatewayCommands, ControlCharactersFromTheServiceNeverReachTheTerminal) {
+  // A name that would set the window title, clear the screen and add a line.
+  const std::string hostile = "gw\x1b]0;owned\x07\x1b[2J\nsecond";
+  const std::string shown = R"(gw\x1b]0;owned\x07\x1b[2J\nsecond)";
+  client::models::PostGatewaysBody body;
+  body.Name = hostile;
+  body.BgpAsn = 64501;
+  body.LocationName = "dal03";
+  body.SpeedMbps = 1000;
+  body.Type = "DEDICATED";
+  ASSERT_TRUE(fixture_.sandbox().state().CreateGateway(body));
+  auto gateways = Seed(1);  // adds gw1 beside it and settles both
+  ASSERT_EQ(gateways.size(), 2u);
+  for (auto& gateway : gateways) {
+    if (gateway.Name == hostile) gateway.Name = shown;
+  }
+
+  auto list = fixture_.Qn({"gateways"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, Progress("Listing Gateways") + ListTable(gateways)) << "one line each, aligned as shown";
+
+  const auto& id = gateways[0].Name == shown ? gateways[0].ID : gateways[1].ID;
+  auto show = fixture_.Qn({"gateway", id});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_NE(show.out.find("Name" + std::string(30, ' ') + shown + "   \n"), std::string::npos) << show.out;
+
+  auto as_json = fixture_.Qn({"gateways", "--output", "json"});
+  EXPECT_NE(as_json.out.find(R"("name": "gw\u001b]0;owned\u0007\u001b[2J\nsecond")"), std::string::npos)
+      << as_json.out;
+
+  AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"status", 500},
+            {"body", json{{"errors", {{{"code", "bad\x1b[2J"}, {"message", "down\x07\r\nnow"}}}}, {"trace", "t-1"}}.dump()}});
+  auto failed = fixture_.Qn({"gateways"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, Progress("Listing Gateways") +
+                            "FAILED\nError code: bad\\x1b[2J\nError message: down\\x07\\r\nnow\nTrace ID: t-1\n\n\n");
+
+  for (const auto* run : {&list, &show, &as_json, &failed}) {
+    EXPECT_EQ(run->out.find_first_of("\x1b\x07\r"), std::string::npos) << run->out;
+    EXPECT_EQ(run->err.find_first_of("\x1b\x07\r"), std::string::npos) << run->err;
+  }
+}
+
 TEST_F(GatewayCommandsPagedByTwo, AFailureOnTheSecondPageIsReportedOnBothStreams) {
   Seed(3);
   AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"skip", 1}, {"status", 500},

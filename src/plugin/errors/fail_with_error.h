@@ -1,5 +1,6 @@
 // The one way a command reports a failure: "FAILED" and the message on the
-// output stream, the message in the trace, and exit status 1.
+// output stream, the message in the trace, and exit status 1. Credentials in
+// the message are masked in both places.
 #pragma once
 
 #include <string_view>

@@ -9,6 +9,7 @@
 #include "sdk/i18n/translate.h"
 #include "sdk/terminal/color.h"
 #include "sdk/trace/printer.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::http {
 namespace {

@@ -5,11 +5,12 @@
 #include <fmt/format.h>
 
 #include "sdk/http/curl_transport.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::rest {
 
 std::string ErrorResponse::Text() const {
-  return fmt::format("Error response from server. Status code: {}; message: {}", StatusCode, Message);
+  return fmt::format("Error response from server. Status code: {}; message: {}", StatusCode, trace::Sanitize(Message));
 }
 
 Result<nlohmann::json> DecodeFirstJSONValue(const std::string& body) {

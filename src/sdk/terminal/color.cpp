@@ -64,7 +64,12 @@ bool DecideColors(std::string_view setting, std::string_view user_asked, bool te
 bool ColorsEnabled() {
   std::string_view setting = EnvValue("ZEFRACLOUD_COLOR");
   if (setting.empty()) setting = EnvValue("TESMOR_COLOR");
-  return DecideColors(setting, UserAskedForColors(), terminal_supports_colors);
+  // The common NO_COLOR convention: set and non-empty, only an explicit
+  // "true" setting brings colours back.
+  if (!EnvValue("NO_COLOR").empty() && setting != "true") return false;
+  // A terminal that declares itself dumb shows escape sequences as text.
+  bool terminal = terminal_supports_colors && EnvValue("TERM") != "dumb";
+  return DecideColors(setting, UserAskedForColors(), terminal);
 }
 
 void InitColors() {

@@ -33,7 +33,9 @@ bool TerminalSupportsColors();
 // test. Comparisons are exact: "TRUE" or "1" count as no setting.
 bool DecideColors(std::string_view setting, std::string_view user_asked, bool terminal_supports_colors);
 
-// The rule applied to this process's environment and standard output.
+// The rule applied to this process's environment and standard output. A
+// non-empty NO_COLOR switches colours off unless the setting is "true", and
+// TERM=dumb counts as no colour terminal.
 bool ColorsEnabled();
 
 // Start-up of the colour layer, called once before any output: tests whether

@@ -9,6 +9,19 @@ constexpr std::string_view kFlags = "-+# 0";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Widths and precisions beyond this are refused rather than filled: a
+// width of a few billion would ask for as many bytes of padding.
+constexpr size_t kMaxWidth = 1000000;
+
+bool TooLarge(std::string_view digits) {
+  size_t value = 0;
+  for (char c : digits) {
+    value = value * 10 + static_cast<size_t>(c - '0');
+    if (value > kMaxWidth) return true;
+  }
+  return false;
+}
+
 // One verb applied to one argument; `spec` holds the flags, width and
 // precision between "%" and the verb.
 std::string FillOne(std::string_view spec, char verb, const FormatArg& arg) {
@@ -59,10 +72,13 @@ std::string FillFormat(std::string_view format, std::span<const FormatArg> args)
     }
     size_t start = ++i;
     while (i < format.size() && kFlags.find(format[i]) != std::string_view::npos) ++i;
+    size_t width_start = i;
     while (i < format.size() && IsDigit(format[i])) ++i;
+    bool too_large = TooLarge(format.substr(width_start, i - width_start));
     if (i < format.size() && format[i] == '.') {
-      ++i;
+      size_t precision_start = ++i;
       while (i < format.size() && IsDigit(format[i])) ++i;
+      too_large = too_large || TooLarge(format.substr(precision_start, i - precision_start));
     }
     if (i >= format.size()) {
       out += "%!(NOVERB)";
@@ -75,6 +91,11 @@ std::string FillFormat(std::string_view format, std::span<const FormatArg> args)
     }
     if (next >= args.size()) {
       out += std::string("%!") + verb + "(MISSING)";
+      continue;
+    }
+    if (too_large) {
+      out += std::string("%!") + verb + "(BADWIDTH)";
+      ++next;
       continue;
     }
     out += FillOne(format.substr(start, i - start), verb, args[next++]);

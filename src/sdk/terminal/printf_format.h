@@ -2,7 +2,8 @@
 // with flags, width and precision. %v prints any value in its plain form
 // (text as is, numbers in decimal, booleans as true/false). Filling never
 // throws: a verb without an argument, or one that does not suit its
-// argument, is marked in the text ("%!d(MISSING)", "%!d(BADTYPE)").
+// argument, is marked in the text ("%!d(MISSING)", "%!d(BADTYPE)"), and so
+// is a width or precision over a million ("%!s(BADWIDTH)").
 #pragma once
 
 #include <concepts>

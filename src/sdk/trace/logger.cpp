@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <expected>
 #include <mutex>
 
 #include "sdk/i18n/translate.h"
@@ -65,6 +67,33 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// The trace holds whole requests and replies: the file is never reached
+// through a symbolic link (another user's link could point anywhere), is
+// created owner-only, and an existing regular file that others may read is
+// tightened to owner-only before anything is written to it. A file of
+// someone else's that others may read is refused. Devices (/dev/null) are
+// used as they are. On failure, the reason.
+std::expected<int, std::string> OpenTraceFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    if (errno == ELOOP) return std::unexpected("a symbolic link is not followed");
+    return std::unexpected(std::strerror(errno));
+  }
+  struct stat info{};
+  if (::fstat(fd, &info) != 0) {
+    std::string reason = std::strerror(errno);
+    ::close(fd);
+    return std::unexpected(reason);
+  }
+  if (S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+    if (info.st_uid != ::geteuid() || ::fchmod(fd, info.st_mode & 0700) != 0) {
+      ::close(fd);
+      return std::unexpected("the file is readable by others");
+    }
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::shared_ptr<PrinterCloser> NewLinePrinter(int fd, bool owned) { return std::make_shared<LinePrinter>(fd, owned); }
@@ -77,12 +106,11 @@ std::shared_ptr<Printer> NewLogger(std::string_view setting) {
 }
 
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) return NewLinePrinter(fd, true);
-  std::string reason = std::strerror(errno);
+  auto file = OpenTraceFile(path);
+  if (file) return NewLinePrinter(*file, true);
   auto printer = NewLinePrinter(STDERR_FILENO, false);
   printer->Print(i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
-                         {{"Path", path}, {"Error", "open " + path + ": " + reason}}));
+                         {{"Path", path}, {"Error", "open " + path + ": " + file.error()}}));
   return printer;
 }
 

@@ -101,17 +101,11 @@ std::shared_ptr<PrinterCloser> NewLinePrinter(int fd, bool owned);
 std::shared_ptr<Printer> NewLogger(std::string_view setting);
 
 // A line printer appending to `path` (created with mode 0600 when missing).
-// When the file cannot be opened, a message naming it goes to the error
-// output and the printer writes there instead.
+// A symbolic link at `path` is not followed, and an existing file that
+// others may read is made owner-only first. When the file cannot be opened
+// (or is refused), a message naming it goes to the error output and the
+// printer writes there instead.
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path);
-
-// Masks credentials in an HTTP dump: Authorization and X-Auth* header values,
-// password/token/apikey/passcode form and query values, and JSON string
-// members whose names hold password, token or apikey.
-std::string Sanitize(std::string_view text);
-
-// The mask text that replaces credentials.
-inline constexpr std::string_view kPrivateDataPlaceholder = "[PRIVATE DATA HIDDEN]";
 
 // The process-wide trace printer; discards everything until start-up sets it.
 Printer& Logger();

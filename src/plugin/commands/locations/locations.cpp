@@ -7,6 +7,7 @@
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
+#include "sdk/terminal/control_escapes.h"
 
 namespace qn::plugin::commands::locations {
 namespace {
@@ -21,7 +22,7 @@ void PrintLocationTable(const std::vector<models::Locations>& locations, sdk::te
                             T("Location Type"), T("Market"), T("Market Geography"), T("MZR"), T("Offering Type"),
                             T("VPC Region")});
   for (const auto& location : locations) {
-    table->Add({location.DisplayName, location.Name, location.BuildingColocationOwner, location.BillingLocation,
+    sdk::terminal::AddEscaped(*table, {location.DisplayName, location.Name, location.BuildingColocationOwner, location.BillingLocation,
                 location.LocationType, location.Market, location.MarketGeography, location.Mzr ? "true" : "false",
                 location.OfferingType, location.VpcRegion});
   }
@@ -30,7 +31,7 @@ void PrintLocationTable(const std::vector<models::Locations>& locations, sdk::te
 
 void PrintRouterTable(const std::vector<models::Crossconnectrouters>& routers, sdk::terminal::UI& ui) {
   auto table = ui.NewTable({T("Router Name"), T("Total Connections")});
-  for (const auto& router : routers) table->Add({router.RouterName, std::to_string(router.TotalConnections)});
+  for (const auto& router : routers) sdk::terminal::AddEscaped(*table, {router.RouterName, std::to_string(router.TotalConnections)});
   table->Print();
 }
 

@@ -7,6 +7,7 @@
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
+#include "sdk/terminal/control_escapes.h"
 
 namespace qn::plugin::commands::offeringspeeds {
 namespace {
@@ -18,7 +19,7 @@ using sdk::cli::Invocation;
 
 void PrintSpeedTable(const std::vector<models::Offeringspeed>& offering_speeds, sdk::terminal::UI& ui) {
   auto table = ui.NewTable({T("Offering Speed ID"), T("Link Speed (Mbps)")});
-  for (const auto& speed : offering_speeds) table->Add({speed.ID, std::to_string(speed.LinkSpeed)});
+  for (const auto& speed : offering_speeds) sdk::terminal::AddEscaped(*table, {speed.ID, std::to_string(speed.LinkSpeed)});
   table->Print();
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/humanize_date.h"
+#include "sdk/terminal/control_escapes.h"
 
 namespace qn::plugin::commands::virtualconnections {
 
@@ -12,7 +13,7 @@ void PrintVirtualConnectionTable(const std::vector<client::models::Virtualconnec
   auto table = ui.NewTable(
       {T("VirtualConnectionID"), T("Name"), T("Type"), T("Status"), T("NetworkID"), T("Network Account")});
   for (const auto& connection : connections) {
-    table->Add({connection.ID, connection.Name, connection.Type, connection.Status, connection.NetworkID,
+    sdk::terminal::AddEscaped(*table, {connection.ID, connection.Name, connection.Type, connection.Status, connection.NetworkID,
                 connection.NetworkAccount});
   }
   table->Print();
@@ -20,13 +21,13 @@ void PrintVirtualConnectionTable(const std::vector<client::models::Virtualconnec
 
 void PrintVirtualConnectionDetails(const client::models::Virtualconnection& connection, sdk::terminal::UI& ui) {
   auto table = ui.NewTable({"", ""});
-  table->Add({T("VirtualConnectionID"), connection.ID});
-  table->Add({T("Name"), connection.Name});
-  table->Add({T("Type"), connection.Type});
-  table->Add({T("Status"), connection.Status});
-  table->Add({T("NetworkID"), connection.NetworkID});
-  table->Add({T("Network Account"), connection.NetworkAccount});
-  table->Add({T("Created"), utils::HumanizeDate(connection.CreatedAt.String())});
+  sdk::terminal::AddEscaped(*table, {T("VirtualConnectionID"), connection.ID});
+  sdk::terminal::AddEscaped(*table, {T("Name"), connection.Name});
+  sdk::terminal::AddEscaped(*table, {T("Type"), connection.Type});
+  sdk::terminal::AddEscaped(*table, {T("Status"), connection.Status});
+  sdk::terminal::AddEscaped(*table, {T("NetworkID"), connection.NetworkID});
+  sdk::terminal::AddEscaped(*table, {T("Network Account"), connection.NetworkAccount});
+  sdk::terminal::AddEscaped(*table, {T("Created"), utils::HumanizeDate(connection.CreatedAt.String())});
   table->Print();
 }
 

@@ -1,5 +1,5 @@
-// Console behaviour on a real pseudo-terminal: the colour decision, hidden
-// input and Ctrl-C during a hidden read.
+// Console behaviour on a real pseudo-terminal: the colour decision (with
+// NO_COLOR and TERM=dumb), hidden input and Ctrl-C during a hidden read.
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,12 +28,20 @@ TEST(ConsoleColors, FollowTheTerminalUnlessTheSettingSaysOtherwise) {
     bool stdout_to_pipe;
     const char* setting;  // ZEFRACLOUD_COLOR, or null for unset
     bool colored;
+    const char* no_color = nullptr;  // NO_COLOR, or null for unset
+    const char* term = "xterm";
   } cases[] = {
       {"terminal", false, nullptr, true},
       {"redirected", true, nullptr, false},
       {"terminal, switched off", false, "false", false},
       {"redirected, switched on", true, "true", true},
       {"terminal, wrong case counts as unset", false, "FALSE", true},
+      {"NO_COLOR on a terminal", false, nullptr, false, "1"},
+      {"NO_COLOR empty counts as unset", false, nullptr, true, ""},
+      {"NO_COLOR overruled by the setting", false, "true", true, "1"},
+      {"NO_COLOR not overruled by another spelling", false, "TRUE", false, "1"},
+      {"a dumb terminal", false, nullptr, false, nullptr, "dumb"},
+      {"a dumb terminal, switched on", false, "true", true, nullptr, "dumb"},
   };
   for (const auto& c : cases) {
     PtyChild child(
@@ -41,6 +49,9 @@ TEST(ConsoleColors, FollowTheTerminalUnlessTheSettingSaysOtherwise) {
           unsetenv("TESMOR_COLOR");
           if (c.setting) setenv("ZEFRACLOUD_COLOR", c.setting, 1);
           else unsetenv("ZEFRACLOUD_COLOR");
+          if (c.no_color) setenv("NO_COLOR", c.no_color, 1);
+          else unsetenv("NO_COLOR");
+          setenv("TERM", c.term, 1);
           InitColors();
           std::cout << "[" << FailureColor("x") << "]\n";
           return 0;

@@ -31,8 +31,10 @@ TEST(TerminalUI, FormsTakeTheUsualVerbsAndNeverThrow) {
   s.ui.Sayf("%v %v %v %v|%s|%d|%5.1f|%-4s|%x", "gw", 42, true, 1.5, std::string("id"), -7, 2.25, "ab", 255);
   s.ui.Sayf("%s and %d", 5, "x");  // verbs that do not suit their argument
   s.ui.Sayf("%v and %v", "one");   // a verb without an argument
+  s.ui.Sayf("%1111111111s|%.2000000f|%1000000s", "a", 1.5, "");  // a width asking for a gigabyte is refused
   s.ui.Failedf("%v", std::string("Incorrect Usage: 100%"));
-  EXPECT_EQ(s.out.str(), "gw 42 true 1.5|id|-7|  2.2|ab  |ff\n%!s(BADTYPE) and %!d(BADTYPE)\none and %!v(MISSING)\n");
+  EXPECT_EQ(s.out.str(), "gw 42 true 1.5|id|-7|  2.2|ab  |ff\n%!s(BADTYPE) and %!d(BADTYPE)\none and %!v(MISSING)\n"
+                         "%!s(BADWIDTH)|%!f(BADWIDTH)|" + std::string(1000000, ' ') + "\n");
   EXPECT_EQ(s.err.str(), "FAILED\nIncorrect Usage: 100%\n\n");
 }
 

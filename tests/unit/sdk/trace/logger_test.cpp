@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/trace/printer.h"
+#include "sdk/trace/sanitize.h"
 #include "support/process.h"
 
 namespace qn::sdk::trace {
@@ -53,6 +54,28 @@ TEST(NewLoggerTest, UnopenableFileFallsBackToErrorOutputWithMessage) {
                      ": No such file or directory\n\nstill traced\n");
 }
 
+TEST(NewLoggerTest, ASymbolicLinkIsNotFollowedAndAFileOthersCanReadIsTightened) {
+  TempDir dir;
+  std::string target = dir / "elsewhere";
+  std::string link = dir / "trace.log";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  std::string err = CaptureStderr([&] { NewFileLogger(link)->Print("traced"); });
+  EXPECT_EQ(err, "An error occurred when creating log file '" + link + "':\nopen " + link +
+                     ": a symbolic link is not followed\n\ntraced\n");
+  EXPECT_EQ(::access(target.c_str(), F_OK), -1) << "nothing is created through the link";
+
+  std::string shared = dir / "shared.log";
+  int fd = ::open(shared.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(::write(fd, "old\n", 4), 4);
+  ::close(fd);
+  ASSERT_EQ(::chmod(shared.c_str(), 0644), 0);
+  NewFileLogger(shared)->Println("new");
+  struct stat info{};
+  ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadFile(shared), "old\nnew\n");
+}
+
 TEST(LinePrinterTest, JoinsValuesAsPrintAndPrintlnDo) {
   TempDir dir;
   auto printer = NewFileLogger(dir / "t");
@@ -64,16 +87,20 @@ TEST(LinePrinterTest, JoinsValuesAsPrintAndPrintlnDo) {
   EXPECT_EQ(ReadFile(dir / "t"), "a1 2bc\na 1 b\nends with newline\n\n");
 }
 
-TEST(SanitizeTest, MasksCredentialsWithTheirQuirks) {
+TEST(SanitizeTest, MasksCredentialsWhereverTheyStand) {
   struct Case {
     const char* name;
     std::string in;
     std::string out;
   } cases[] = {
-      {"header values; the carriage return goes with them; lower-case stays",
-       "Authorization: Bearer abc\r\nX-Auth-Refresh-Token: r\r\nauthorization: keep\r\nAccept: */*\r\n",
+      {"header values in any letter case; the carriage return goes with them",
+       "Authorization: Bearer abc\r\nX-Auth-Refresh-Token: r\r\nauthorization: low\r\nAccept: */*\r\n",
        "Authorization: [PRIVATE DATA HIDDEN]\nX-Auth-Refresh-Token: [PRIVATE DATA HIDDEN]\nauthorization: "
-       "keep\r\nAccept: */*\r\n"},
+       "[PRIVATE DATA HIDDEN]\nAccept: */*\r\n"},
+      {"proxy credentials and cookies", "Proxy-Authorization: Basic cXI6cHc=\r\nSet-Cookie: s=1; Path=/\r\nCookie : c=2\r\n",
+       "Proxy-Authorization: [PRIVATE DATA HIDDEN]\nSet-Cookie: [PRIVATE DATA HIDDEN]\nCookie: [PRIVATE DATA HIDDEN]\n"},
+      {"client_secret and api_key parameters", "grant_type=x&client_secret=S1&api_key=K1&n=1",
+       "grant_type=x&client_secret=[PRIVATE DATA HIDDEN]&api_key=[PRIVATE DATA HIDDEN]&n=1"},
       {"grant_type=refresh_token keeps its value", "grant_type=refresh_token&refresh_token=RT&scope=x",
        "grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]&scope=x"},
       {"parameter names in any case, passcode too", "PassWord=p&Passcode=c&x=1",
@@ -83,6 +110,17 @@ TEST(SanitizeTest, MasksCredentialsWithTheirQuirks) {
       {"JSON string members; an underscore after the word keeps the member",
        R"({"access_token": "A","expires_in":3600,"refresh_token_expiration":5,"ApiKey":"k"})",
        R"({"access_token":"[PRIVATE DATA HIDDEN]","expires_in":3600,"refresh_token_expiration":5,"ApiKey":"[PRIVATE DATA HIDDEN]"})"},
+      {"JSON: blanks around the colon, escaped quotes, more names",
+       R"({"refresh_token" : "R\",1\"x", "client_secret":"C", "api_key"	:"K", "password": "P", "n":"v"})",
+       R"({"refresh_token":"[PRIVATE DATA HIDDEN]", "client_secret":"[PRIVATE DATA HIDDEN]", "api_key":"[PRIVATE DATA HIDDEN]", "password":"[PRIVATE DATA HIDDEN]", "n":"v"})"},
+      {"a value holding an escaped member name shifts nothing",
+       R"({"note":"x\"token\":", "refresh_token":"S"})", R"({"note":"x\"token\":", "refresh_token":"[PRIVATE DATA HIDDEN]"})"},
+      {"JSON cut off inside a value", R"({"IAMRefreshToken": "eyJhbGciOi)", R"({"IAMRefreshToken":"[PRIVATE DATA HIDDEN]")"},
+      {"a credential echoed in running text; a sentence stays",
+       "bad request: Authorization was Basic cXI6c2VjcmV0; header Bearer eyJ0eXAi.x-1_y; Bearer token expired; "
+       "Bearer Bearer 2345672562139",
+       "bad request: Authorization was Basic [PRIVATE DATA HIDDEN]; header Bearer [PRIVATE DATA HIDDEN]; Bearer token "
+       "expired; Bearer Bearer [PRIVATE DATA HIDDEN]"},
       {"nothing to mask", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", "GET / HTTP/1.1\r\nHost: h\r\n\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sanitize(c.in), c.out) << c.name;

@@ -1,0 +1,88 @@
+// Plants a secret in a trace-like text of arbitrary filler and checks that
+// masking removes it: as a JSON member (blanks around the colon, an escaped
+// quote inside the value), as a header line, as a form or query parameter
+// and as a bearer or basic credential in running text. The secret is a run
+// of hex digits that the filler, as written in the text, does not contain,
+// so any copy of it in the output is a leak. It always holds a digit: after
+// "Bearer" a plain lower-case word is a sentence, not a credential. Any
+// input is also masked as it stands, for crashes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/trace/sanitize.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+template <size_t N>
+std::string_view Pick(const std::string_view (&choices)[N], uint8_t selector) {
+  return choices[selector % N];
+}
+
+std::string Plant(uint8_t kind, uint8_t key, uint8_t blanks, const std::string& secret, std::string_view before,
+                  std::string_view after) {
+  static constexpr std::string_view kJsonKeys[] = {"refresh_token", "access_token", "IAMRefreshToken", "client_secret",
+                                                   "api_key",       "password",     "apikey",          "passcode"};
+  static constexpr std::string_view kHeaders[] = {"Authorization", "Proxy-Authorization", "X-Auth-Refresh-Token",
+                                                  "Set-Cookie",    "Cookie",              "authorization"};
+  static constexpr std::string_view kFormKeys[] = {"refresh_token", "client_secret", "password",
+                                                   "apikey",        "api_key",       "passcode"};
+  static constexpr std::string_view kSchemes[] = {"Bearer ", "Basic ", "bearer "};
+  static constexpr std::string_view kBlanks[] = {"", " ", "  ", "\t"};
+  std::string_view pad = Pick(kBlanks, blanks);
+  switch (kind % 4) {
+    case 0: {
+      std::string value = key & 0x80 ? secret + "\\\"" + secret : secret;
+      return "{" + Quoted(before) + ":" + Quoted(after) + ",\"" + std::string(Pick(kJsonKeys, key)) + "\"" +
+             std::string(pad) + ":" + std::string(pad) + "\"" + value + "\"," + Quoted(after) + ":1}";
+    }
+    case 1:
+      return std::string(before) + "\n" + std::string(Pick(kHeaders, key)) + ":" + std::string(pad) +
+             std::string(Pick(kSchemes, blanks >> 4)) + secret + "\r\n" + std::string(after);
+    case 2:
+      return std::string(before) + "&" + std::string(Pick(kFormKeys, key)) + "=" + secret + "&" + std::string(after);
+    default:
+      return std::string(before) + " " + std::string(Pick(kSchemes, key)) + secret + " " + std::string(after);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(bytes), size);
+  (void)qn::sdk::trace::Sanitize(input);
+  if (size < 4) return 0;
+  // Layout: kind, key, blanks, then secret source | filler before | filler after (NUL separated).
+  uint8_t kind = bytes[0], key = bytes[1], blanks = bytes[2];
+  std::string_view rest = input.substr(3);
+  size_t cut = rest.find('\0');
+  if (cut == std::string_view::npos) return 0;
+  std::string secret;
+  for (unsigned char c : rest.substr(0, cut)) secret += "0123456789abcdef"[c & 15];
+  if (secret.size() < 12) return 0;
+  // A credential carries a digit; a run of plain letters may be a word.
+  if (secret.find_first_of("0123456789") == std::string::npos) secret += '7';
+  rest.remove_prefix(cut + 1);
+  cut = rest.find('\0');
+  std::string_view before = rest.substr(0, cut);
+  std::string_view after = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  // The filler, as it stands in the text (JSON escapes included), must not
+  // hold the secret already.
+  if (Plant(kind, key, blanks, "#", before, after).find(secret) != std::string::npos) return 0;
+
+  std::string text = Plant(kind, key, blanks, secret, before, after);
+  std::string masked = qn::sdk::trace::Sanitize(text);
+  if (masked.find(secret) != std::string::npos) {
+    std::fprintf(stderr, "secret %s survived in:\n%s\n", secret.c_str(), masked.c_str());
+    std::abort();
+  }
+  return 0;
+}

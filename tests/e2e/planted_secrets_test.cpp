@@ -1,0 +1,80 @@
+// Secrets planted where hostile or careless peers put them: echoed back in
+// an error reply of the service or of the identity service. None of them
+// may reach the terminal or the trace file in the clear.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/process.h"
+#include "support/service_command_test.h"
+
+namespace qn::testing {
+namespace {
+
+using nlohmann::json;
+
+class PlantedSecrets : public ServiceCommandTest {
+ protected:
+  // `zefracloud qn ARGS...` tracing to a file; the trace comes back in `trace`.
+  ProcessResult QnTraced(const std::vector<std::string>& args, std::string& trace) {
+    std::string path = fixture_.path("trace.log");
+    ProcessOptions options;
+    options.env = fixture_.Env();
+    options.env["ZEFRACLOUD_TRACE"] = path;
+    options.cwd = fixture_.path("");
+    std::vector<std::string> full{"qn"};
+    full.insert(full.end(), args.begin(), args.end());
+    auto run = RunProcess(BinPath("zefracloud"), full, options);
+    trace = ReadFile(path);
+    return run;
+  }
+
+  json Session() const { return json::parse(ReadFile(fixture_.config_dir() + "/config.json")); }
+
+  // Every place a secret could show, searched for each secret's value.
+  static void ExpectNowhere(const std::vector<std::string>& secrets, const ProcessResult& run,
+                            const std::string& trace) {
+    for (const auto& secret : secrets) {
+      ASSERT_GE(secret.size(), 8u);
+      EXPECT_EQ(run.out.find(secret), std::string::npos) << secret << " on the output:\n" << run.out;
+      EXPECT_EQ(run.err.find(secret), std::string::npos) << secret << " on the error output:\n" << run.err;
+      EXPECT_EQ(trace.find(secret), std::string::npos) << secret << " in the trace:\n" << trace;
+    }
+  }
+};
+
+TEST_F(PlantedSecrets, AServiceErrorEchoingTheBearerTokenIsMasked) {
+  std::string token = Session()["IAMToken"];  // "Bearer <jwt>"
+  std::string jwt = token.substr(token.find(' ') + 1);
+  AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"status", 400},
+            {"body", json{{"errors", {{{"code", "bad_request"}, {"message", "rejected Authorization: " + token}}}},
+                          {"trace", "t-1"}}.dump()}});
+  std::string trace;
+  auto run = QnTraced({"gateways"}, trace);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Error message: rejected Authorization: Bearer [PRIVATE DATA HIDDEN]\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(trace.find("Failing with error:"), std::string::npos) << trace;
+  ExpectNowhere({jwt}, run, trace);
+}
+
+TEST_F(PlantedSecrets, AnIdentityErrorEchoingTheRenewalRequestIsMasked) {
+  std::string refresh_token = Session()["IAMRefreshToken"];
+  const std::string basic = "cXI6cXItY2xpZW50LXNlY3JldA==";
+  // The identity service answers the renewal with an echo of the request, in
+  // the forms such echoes take: a header line, a JSON member with blanks
+  // around its colon, form parameters.
+  std::string echo = json{{"request", {{"headers", "Authorization: Basic " + basic},
+                                       {"form", "grant_type=refresh_token&refresh_token=" + refresh_token +
+                                                    "&client_secret=qr-client-secret-1"}}}}.dump();
+  echo.insert(echo.size() - 1, R"(, "refresh_token" : ")" + refresh_token + R"(", "password":"hunter2-pw")");
+  AddFault({{"path", "/v1/gateways"}, {"expire_tokens", true}});
+  AddFault({{"path", "/identity/token"}, {"method", "POST"}, {"status", 400}, {"body", echo}});
+  std::string trace;
+  auto run = QnTraced({"gateways"}, trace);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(trace.find("[PRIVATE DATA HIDDEN]"), std::string::npos) << trace;
+  ExpectNowhere({refresh_token, basic, "qr-client-secret-1", "hunter2-pw"}, run, trace);
+}
+
+}  // namespace
+}  // namespace qn::testing
