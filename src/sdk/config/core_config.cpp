@@ -16,7 +16,7 @@ namespace {
 const MainRecord::Codec kMainCodec{
     &EncodeQRConfig,
     &DecodeQRConfig,
-    [](QRConfigData& d) { d.SDKVersion = Version.String(); },
+    [](QRConfigData& d) { d.SDKVersion = StoredVersion(kSDKVersion); },
 };
 
 // Unicode case folding, so names compare as the host compares them.
