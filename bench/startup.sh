@@ -4,7 +4,7 @@
 # catalogue in use is decompressed and read at every start), against an
 # empty C++ program built the same way. Prints each
 # mean wall time and CPU time (user + system) with its ratio to the empty
-# program; the goal is at most 2x. On a busy machine the CPU ratio is the
+# program; the goal is at most 1.5x. On a busy machine the CPU ratio is the
 # steadier of the two.
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,20 +21,9 @@ export ZEFRACLOUD_CLI=zefracloud
 for locale in en_US ja_JP; do
   mkdir -p "$OUT/$locale"
   printf '{\n  "Locale": "%s"\n}\n' "$locale" >"$OUT/$locale/config.json"
-  echo "host configured for $locale:"
   ZEFRACLOUD_CONFIG_HOME="$OUT/$locale" hyperfine -N --warmup 30 --runs "$RUNS" --export-json "$OUT/$locale.json" \
     -n empty "$BIN/qn-empty" \
-    -n metadata "$BIN/qn-cli SendMetadata" \
-    -n overview "$BIN/qn-cli" >/dev/null
-
-  python3 - "$OUT/$locale.json" <<'PY'
-import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-cpu = lambda r: r["user"] + r["system"]
-base = results["empty"]
-for name in ("empty", "metadata", "overview"):
-    r = results[name]
-    print(f"  {name:9s} wall mean {r['mean']*1e3:6.2f} ms  median {r['median']*1e3:6.2f} ms  ratio {r['mean']/base['mean']:4.2f}x"
-          f"   cpu {cpu(r)*1e3:5.2f} ms  ratio {cpu(r)/cpu(base):4.2f}x")
-PY
+    -n "metadata-$locale" "$BIN/qn-cli SendMetadata" \
+    -n "overview-$locale" "$BIN/qn-cli" >/dev/null
+  python3 bench/report.py "$OUT/$locale.json" empty
 done

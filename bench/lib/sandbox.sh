@@ -29,3 +29,43 @@ start_sandbox() {
   URL="$(sed -n 's/^qn-sandbox listening on //p' "$WORK/sandbox.log")"
   CA="$(sed -n 's/^CA certificate: //p' "$WORK/sandbox.log")"
 }
+
+# bench_require COMMAND...: stops when one of the tools is not installed.
+bench_require() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+  done
+}
+
+# bench_login: a session of the host stand-in logged in to the sandbox, with
+# qn-cli installed; sets TOKEN and ZEFRACLOUD_CONFIG_HOME.
+bench_login() {
+  export ZEFRACLOUD_CONFIG_HOME="$WORK/config"
+  echo bench | "$BIN/zefracloud" login --sandbox "$WORK/sandbox" -u developer@example.com >/dev/null
+  "$BIN/zefracloud" plugin install "$BIN/qn-cli" >/dev/null
+  TOKEN="$(sed -n 's/^ *"IAMToken": *"\([^"]*\)".*/\1/p' "$WORK/config/config.json")"
+}
+
+# bench_seed_gateways COUNT [FIRST]: creates gateways bench-00001... (or from
+# number FIRST on) with one curl process, one request each ("next" resets the
+# options, so every request names its own).
+bench_seed_gateways() {
+  [ "$1" -gt 0 ] || return 0
+  first="${2:-1}"
+  i="$first"
+  while [ "$i" -lt $((first + $1)) ]; do
+    [ "$i" -gt "$first" ] && echo "next"
+    printf 'url = "%s/v1/gateways?version=2019-12-18"\ncacert = "%s"\nsilent\nshow-error\nfail\n' "$URL" "$CA"
+    printf 'header = "Authorization: %s"\nheader = "Content-Type: application/json"\n' "$TOKEN"
+    printf 'data = "{\\"name\\":\\"bench-%05d\\",\\"bgp_asn\\":%d,\\"cross_connect_router\\":\\"xcr01.dal03\\",' "$i" $((64000 + i))
+    printf '\\"location_name\\":\\"dal03\\",\\"speed_mbps\\":1000,\\"type\\":\\"DEDICATED\\"}"\n'
+    printf 'output = "/dev/null"\n'
+    i=$((i + 1))
+  done >"$WORK/seed.curlrc"
+  curl -K "$WORK/seed.curlrc"
+}
+
+# qn-cli as the host starts it, against the sandbox.
+bench_plugin_environment() {
+  export ZEFRACLOUD_QN_API_ENDPOINT="${URL#https://}" SSL_CERT_FILE="$CA" ZEFRACLOUD_CLI=zefracloud
+}

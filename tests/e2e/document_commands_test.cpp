@@ -175,7 +175,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     EXPECT_EQ(Entries(std::filesystem::path(kept).parent_path()), std::vector<std::string>{"completion_notice.pdf"})
         << "a temporary file was left behind";
     EXPECT_EQ(run.err, "");
-    fixture_.Client()->Delete("/_sandbox/faults");
+    ClearFaults();
   }
   for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
 }
@@ -222,7 +222,7 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
     EXPECT_EQ(run.out, out);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(RequestLines(), c.sent);
-    fixture_.Client()->Delete("/_sandbox/faults");
+    ClearFaults();
   }
 }
 

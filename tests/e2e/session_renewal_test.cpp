@@ -202,7 +202,7 @@ TEST(SessionRenewal, ExpiredTokenIsRenewedOnceAndStoredInTheHostsFile) {
   std::string config_file = fixture.config_dir() + "/config.json";
   json before = json::parse(ReadFile(config_file));
 
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   auto context = sdk::plugin::InitPluginContext("qn-cli");
   ASSERT_EQ(context->IAMToken(), before["IAMToken"]);
   client::api_client::APIClient client(*context, client::api_client::ServiceEndpoint());
@@ -219,7 +219,7 @@ TEST(SessionRenewal, ExpiredTokenIsRenewedOnceAndStoredInTheHostsFile) {
   EXPECT_EQ(after["Account"], before["Account"]);
 
   // The old refresh token was single-use; a second expiry renews with the stored new one.
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   ASSERT_TRUE(client.GET("/gateways", ListParams{}, &reply));
   EXPECT_EQ(reply.status, 200);
 }
@@ -235,7 +235,7 @@ TEST(SessionRenewal, RejectedRefreshTokenMeansTheLoginExpired) {
                 {"ZEFRACLOUD_CLI", "zefracloud"},
                 {"SSL_CERT_FILE", fixture.sandbox().ca_file()},
                 {"IAM_ENDPOINT", std::nullopt}};
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   auto context = sdk::plugin::InitPluginContext("qn-cli");
   client::api_client::APIClient client(*context, fixture.sandbox().endpoint() + "/v1");
   auto response = client.GET("/gateways", ListParams{}, nullptr);

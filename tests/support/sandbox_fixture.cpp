@@ -1,6 +1,7 @@
 #include "support/sandbox_fixture.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <stdexcept>
 
@@ -75,6 +76,11 @@ std::unique_ptr<httplib::Client> SandboxFixture::Client() const {
   if (!sandbox_->ca_file().empty()) client->set_ca_cert_path(sandbox_->ca_file().c_str());
   client->set_read_timeout(10);
   return client;
+}
+
+int SandboxFixture::Control(const std::string& path, const std::string& json_body) const {
+  auto reply = Client()->Post(path, json_body, "application/json");
+  return reply ? reply->status : 0;
 }
 
 std::string SandboxFixture::AccessToken() {

@@ -9,7 +9,7 @@ namespace {
 
 template <class R>
 nlohmann::json Plain(const R& record) {
-  return nlohmann::json::parse(models::Encode(record).dump());
+  return nlohmann::json::parse(models::Marshal(record).value());
 }
 
 }  // namespace

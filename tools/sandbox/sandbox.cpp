@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <httplib.h>
+
 #include "common/atomic_file.h"
 #include "common/certificates.h"
 #include "common/encoding.h"
@@ -99,6 +101,9 @@ sdk::Status Sandbox::Prepare() {
     if (!ssl->is_valid()) return sdk::Fail("cannot load the server certificate from " + files->server_cert);
     server_ = std::move(ssl);
   }
+  // A reply goes out as its head and its body in separate writes; without
+  // TCP_NODELAY the body waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");
   } else {
@@ -160,6 +165,8 @@ sdk::Status Sandbox::Prepare() {
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   return {};
 }
+
+Sandbox::Sandbox(SandboxOptions options) : options_(std::move(options)) {}
 
 Sandbox::~Sandbox() { Stop(); }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/api_client/messages.h"
+#include "plugin_version.h"
 #include "sdk/auth/errors.h"
 #include "sdk/config/env.h"
 #include "sdk/http/curl_transport.h"
@@ -14,7 +15,7 @@ namespace qn::client::api_client {
 namespace {
 
 constexpr std::string_view kPluginName = "qn-cli";
-constexpr std::string_view kPluginVersion = "0.1.3";
+constexpr std::string_view kPluginVersion = kPluginVersionText;
 
 // The lower-case name of the system the executable was built for.
 constexpr std::string_view TargetOS() {

@@ -34,3 +34,11 @@ std::unique_ptr<GatewayClient> NewClient(sdk::plugin::PluginContext& context,
 }
 
 }  // namespace qn::client::gateway
+
+namespace qn::client::operation {
+template class Reader<gateway::GetGatewaysOperation>;
+template class Reader<gateway::GetGatewaysIDOperation>;
+template class Reader<gateway::PostGatewaysOperation>;
+template class Reader<gateway::PatchGatewaysIDOperation>;
+template class Reader<gateway::DeleteGatewaysIDOperation>;
+}  // namespace qn::client::operation

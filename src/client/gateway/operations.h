@@ -152,3 +152,12 @@ using PatchGatewaysIDInternalServerError = op::Failure<PatchGatewaysIDOperation,
 using DeleteGatewaysIDNotFound = op::Failure<DeleteGatewaysIDOperation, 404>;
 
 }  // namespace qn::client::gateway
+
+// Each reader is instantiated once, in the module's client.
+namespace qn::client::operation {
+extern template class Reader<gateway::GetGatewaysOperation>;
+extern template class Reader<gateway::GetGatewaysIDOperation>;
+extern template class Reader<gateway::PostGatewaysOperation>;
+extern template class Reader<gateway::PatchGatewaysIDOperation>;
+extern template class Reader<gateway::DeleteGatewaysIDOperation>;
+}  // namespace qn::client::operation

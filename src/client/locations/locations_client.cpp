@@ -24,3 +24,8 @@ std::unique_ptr<LocationsClient> NewClient(sdk::plugin::PluginContext& context,
 }
 
 }  // namespace qn::client::locations
+
+namespace qn::client::operation {
+template class Reader<locations::GetOfferingTypesOfferingTypeLocationsOperation>;
+template class Reader<locations::GetLocationsNameOfferingTypesTypeOperation>;
+}  // namespace qn::client::operation

@@ -70,4 +70,8 @@ struct Offeringspeed : ModelMethods<Offeringspeed> {
   bool operator==(const Offeringspeed&) const = default;
 };
 
+QN_MODEL_CODEC(extern, Locations);
+QN_MODEL_CODEC(extern, Crossconnectrouters);
+QN_MODEL_CODEC(extern, Offeringspeed);
+
 }  // namespace qn::client::models

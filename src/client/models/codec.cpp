@@ -1,7 +1,5 @@
 #include "client/models/codec.h"
 
-#include "sdk/json/writer.h"
-
 namespace qn::client::models {
 namespace {
 
@@ -55,10 +53,6 @@ sdk::Result<nlohmann::json> ParseJson(std::string_view bytes, std::string_view t
     }
     return sdk::Fail(DecodeError(std::string(type), "", "invalid JSON: " + what));
   }
-}
-
-sdk::Result<std::string> WriteJson(const nlohmann::ordered_json& value, int indent) {
-  return sdk::json::Write(value, indent);
 }
 
 }  // namespace qn::client::models

@@ -28,6 +28,7 @@
 #include "client/models/date_time.h"
 #include "client/models/validation.h"
 #include "sdk/error.h"
+#include "sdk/json/writer.h"
 
 namespace qn::client::models {
 
@@ -173,36 +174,49 @@ Step DecodeRecord(const J& v, R& out) {
 }
 
 template <Model R>
-nlohmann::ordered_json EncodeRecord(const R& r);
+void WriteRecord(const R& r, sdk::json::Writer& out);
 
 template <class T>
-void EncodeValue(nlohmann::ordered_json& obj, std::string_view key, bool omit, const T& value) {
-  std::string name(key);
+void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const T& value) {
   if constexpr (std::is_same_v<T, DateTime>) {
-    obj[name] = value.String();
+    out.Key(key);
+    out.String(value.String());
   } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
-    if (value) obj[name] = *value;
+    if (!value) return;
+    out.Key(key);
+    out.Int(*value);
   } else if constexpr (IsOptional<T>::value) {
     if (!value) {
-      if (!omit) obj[name] = nullptr;
+      if (omit) return;
+      out.Key(key);
+      out.Null();
     } else if constexpr (IsVector<typename T::value_type>::value) {
-      auto list = nlohmann::ordered_json::array();
-      for (const auto& item : *value) list.push_back(EncodeRecord(item));
-      obj[name] = std::move(list);
+      out.Key(key);
+      out.BeginArray();
+      for (const auto& item : *value) WriteRecord(item, out);
+      out.EndArray();
     } else {
-      obj[name] = EncodeRecord(*value);
+      out.Key(key);
+      WriteRecord(*value, out);
     }
   } else {
     if (omit && value == T{}) return;
-    obj[name] = value;
+    out.Key(key);
+    if constexpr (std::is_same_v<T, std::string>) {
+      out.String(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      out.Bool(value);
+    } else {
+      out.Int(value);
+    }
   }
 }
 
 template <Model R>
-nlohmann::ordered_json EncodeRecord(const R& r) {
-  auto obj = nlohmann::ordered_json::object();
-  std::apply([&](const auto&... f) { (EncodeValue(obj, f.key, f.omit, r.*(f.member)), ...); }, R::Fields());
-  return obj;
+void WriteRecord(const R& r, sdk::json::Writer& out) {
+  out.BeginObject();
+  std::apply([&](const auto&... f) { (WriteMember(out, f.key, f.omit, r.*(f.member)), ...); }, R::Fields());
+  out.EndObject();
 }
 
 template <Model R>
@@ -278,17 +292,21 @@ sdk::Result<R> Decode(std::string_view bytes) {
   return Decode<R>(*value);
 }
 
+// Writes the record's JSON form into `out`, as a value where `out` expects one.
 template <Model R>
-nlohmann::ordered_json Encode(const R& record) {
-  return detail::EncodeRecord(record);
+void Write(const R& record, sdk::json::Writer& out) {
+  detail::WriteRecord(record, out);
 }
 
 // The record's JSON text, compact (indent 0) or indented by `indent` blanks.
-sdk::Result<std::string> WriteJson(const nlohmann::ordered_json& value, int indent);
-
+// Records hold no floating-point numbers, so writing cannot fail; the result
+// keeps the form of the other writers.
 template <Model R>
 sdk::Result<std::string> Marshal(const R& record, int indent = 0) {
-  return WriteJson(Encode(record), indent);
+  std::string text;
+  sdk::json::Writer out(text, indent);
+  detail::WriteRecord(record, out);
+  return text;
 }
 
 template <Model R>
@@ -320,5 +338,19 @@ struct ModelMethods {
  private:
   const D& Self() const { return static_cast<const D&>(*this); }
 };
+
+// The codec of record R, declared `extern` in the record's header and
+// instantiated once in the record's own .cpp, so that the files including the
+// header do not instantiate the whole codec again:
+//
+//   QN_MODEL_CODEC(extern, Gateway);   // gateway.h
+//   QN_MODEL_CODEC(, Gateway);         // gateway.cpp
+#define QN_MODEL_CODEC(EXTERN, R)                                                                     \
+  EXTERN template struct ModelMethods<R>;                                                             \
+  EXTERN template sdk::Result<R> Decode<R>(std::string_view);                                         \
+  EXTERN template sdk::Result<R> Decode<R, nlohmann::json>(const nlohmann::json&);                    \
+  EXTERN template void Write<R>(const R&, sdk::json::Writer&);                                        \
+  EXTERN template sdk::Result<std::string> Marshal<R>(const R&, int);                                 \
+  EXTERN template sdk::Status Validate<R>(const R&, const FormatRegistry&)
 
 }  // namespace qn::client::models

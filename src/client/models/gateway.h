@@ -78,4 +78,7 @@ struct Gateway : ModelMethods<Gateway> {
   bool operator==(const Gateway&) const = default;
 };
 
+QN_MODEL_CODEC(extern, GatewayResourceGroup);
+QN_MODEL_CODEC(extern, Gateway);
+
 }  // namespace qn::client::models

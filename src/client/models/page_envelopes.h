@@ -155,4 +155,11 @@ struct GetOfferingTypesOfferingTypeSpeedsOKBody : ModelMethods<GetOfferingTypesO
   bool operator==(const GetOfferingTypesOfferingTypeSpeedsOKBody&) const = default;
 };
 
+QN_MODEL_CODEC(extern, PageLink);
+QN_MODEL_CODEC(extern, GetGatewaysOKBody);
+QN_MODEL_CODEC(extern, GetGatewaysGatewayIDVirtualConnectionsOKBody);
+QN_MODEL_CODEC(extern, GetOfferingTypesOfferingTypeLocationsOKBody);
+QN_MODEL_CODEC(extern, GetLocationsNameOfferingTypesTypeOKBody);
+QN_MODEL_CODEC(extern, GetOfferingTypesOfferingTypeSpeedsOKBody);
+
 }  // namespace qn::client::models

@@ -23,4 +23,8 @@ std::string Qnerror::Error() const {
   return text + "Trace ID: " + Trace + "\n";
 }
 
+QN_MODEL_CODEC(, QnerrorErrorsItems0Target);
+QN_MODEL_CODEC(, QnerrorErrorsItems0);
+QN_MODEL_CODEC(, Qnerror);
+
 }  // namespace qn::client::models

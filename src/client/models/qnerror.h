@@ -74,4 +74,8 @@ struct Qnerror : sdk::ErrorRecord, ModelMethods<Qnerror> {
   bool operator==(const Qnerror& o) const { return Errors == o.Errors && Trace == o.Trace; }
 };
 
+QN_MODEL_CODEC(extern, QnerrorErrorsItems0Target);
+QN_MODEL_CODEC(extern, QnerrorErrorsItems0);
+QN_MODEL_CODEC(extern, Qnerror);
+
 }  // namespace qn::client::models

@@ -121,4 +121,10 @@ struct PatchGatewaysGatewayIDVirtualConnectionsIDBody
   bool operator==(const PatchGatewaysGatewayIDVirtualConnectionsIDBody&) const = default;
 };
 
+QN_MODEL_CODEC(extern, PostGatewaysParamsBodyResourceGroup);
+QN_MODEL_CODEC(extern, PostGatewaysBody);
+QN_MODEL_CODEC(extern, PatchGatewaysIDBody);
+QN_MODEL_CODEC(extern, PostGatewaysGatewayIDVirtualConnectionsBody);
+QN_MODEL_CODEC(extern, PatchGatewaysGatewayIDVirtualConnectionsIDBody);
+
 }  // namespace qn::client::models

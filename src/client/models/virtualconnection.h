@@ -34,4 +34,6 @@ struct Virtualconnection : ModelMethods<Virtualconnection> {
   bool operator==(const Virtualconnection&) const = default;
 };
 
+QN_MODEL_CODEC(extern, Virtualconnection);
+
 }  // namespace qn::client::models

@@ -20,3 +20,7 @@ std::unique_ptr<OfferingSpeedsClient> NewClient(sdk::plugin::PluginContext& cont
 }
 
 }  // namespace qn::client::offering_speeds
+
+namespace qn::client::operation {
+template class Reader<offering_speeds::GetOfferingTypesOfferingTypeSpeedsOperation>;
+}  // namespace qn::client::operation

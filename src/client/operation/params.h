@@ -78,7 +78,9 @@ struct BodyField {
 
   std::string ApplyToPath(const P&, std::string url) const { return url; }
   sdk::Status ApplyToRequest(const P& params, sdk::rest::Request& request) const {
-    request.Body(models::Encode(params.*member));
+    auto body = models::Marshal(params.*member);
+    if (!body) return std::unexpected(body.error());
+    request.Body(std::move(*body));
     return {};
   }
 };

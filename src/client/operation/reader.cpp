@@ -4,7 +4,7 @@
 
 namespace qn::client::operation {
 
-sdk::Result<std::string> ReadBody(const sdk::http::Response& response) {
+sdk::Result<std::string_view> ReadBody(const sdk::http::Response& response) {
   if (response.body_error) return std::unexpected(*response.body_error);
   return response.body;
 }
@@ -25,7 +25,7 @@ sdk::Error UnexpectedStatus(const sdk::http::Response& response) {
   if (parsed && parsed->is_object()) {
     if (auto error_body = models::Decode<models::Qnerror>(*parsed)) return *error_body;
   }
-  return api_client::ServerError(response.status, *body);
+  return api_client::ServerError(response.status, std::string(*body));
 }
 
 }  // namespace qn::client::operation

@@ -20,6 +20,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <type_traits>
 
 #include "client/api_client/response_reader.h"
@@ -31,8 +33,9 @@
 
 namespace qn::client::operation {
 
-// The whole reply body, or the failure that cut it short.
-sdk::Result<std::string> ReadBody(const sdk::http::Response& response);
+// The whole reply body, or the failure that cut it short; a view of the
+// response's own bytes.
+sdk::Result<std::string_view> ReadBody(const sdk::http::Response& response);
 
 // The error body of a failure reply: empty for an empty body, the decode
 // failure for a body that is not one.
@@ -68,7 +71,7 @@ class Reader : public api_client::ResponseReader {
       if (!body) return std::unexpected(body.error());
       using Payload = decltype(success.Payload);
       if constexpr (std::is_same_v<Payload, std::string>) {
-        success.Payload = std::move(*body);
+        success.Payload = std::string(*body);
       } else if (!body->empty()) {
         auto decoded = models::Decode<Payload>(*body);
         if (!decoded) return std::unexpected(decoded.error());

@@ -172,3 +172,12 @@ using DeleteGatewaysGatewayIDVirtualConnectionsIDNotFound =
     op::Failure<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation, 404>;
 
 }  // namespace qn::client::virtual_connection
+
+// Each reader is instantiated once, in the module's client.
+namespace qn::client::operation {
+extern template class Reader<virtual_connection::GetGatewaysGatewayIDVirtualConnectionsOperation>;
+extern template class Reader<virtual_connection::GetGatewaysGatewayIDVirtualConnectionsIDOperation>;
+extern template class Reader<virtual_connection::PostGatewaysGatewayIDVirtualConnectionsOperation>;
+extern template class Reader<virtual_connection::PatchGatewaysGatewayIDVirtualConnectionsIDOperation>;
+extern template class Reader<virtual_connection::DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>;
+}  // namespace qn::client::operation

@@ -40,3 +40,11 @@ std::unique_ptr<VirtualConnectionClient> NewClient(sdk::plugin::PluginContext& c
 }
 
 }  // namespace qn::client::virtual_connection
+
+namespace qn::client::operation {
+template class Reader<virtual_connection::GetGatewaysGatewayIDVirtualConnectionsOperation>;
+template class Reader<virtual_connection::GetGatewaysGatewayIDVirtualConnectionsIDOperation>;
+template class Reader<virtual_connection::PostGatewaysGatewayIDVirtualConnectionsOperation>;
+template class Reader<virtual_connection::PatchGatewaysGatewayIDVirtualConnectionsIDOperation>;
+template class Reader<virtual_connection::DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>;
+}  // namespace qn::client::operation

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ostream>
 
-#include "sdk/json/writer.h"
 #include "sdk/trace/printer.h"
 
 namespace qn::plugin::utils {
@@ -22,15 +21,10 @@ bool IsJSONFormat(std::string_view format) {
   return true;
 }
 
-void WriteJSONValue(const nlohmann::ordered_json& value, sdk::terminal::UI& ui) {
-  auto text = sdk::json::Write(value, 4);
-  if (!text) {
-    sdk::trace::Logger().Println("Unable to unmarshal JSON response:\n" + text.error().Text());
-    return;
-  }
+void WriteJSONText(const std::string& text, sdk::terminal::UI& ui) {
   std::ostream& out = ui.Writer();
   errno = 0;
-  out << *text;
+  out << text;
   out.flush();
   if (!out) {
     sdk::trace::Logger().Println(std::string("Unable to write JSON response:\n") +

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "client/models/codec.h"
 #include "sdk/cli/command.h"
+#include "sdk/json/writer.h"
 #include "sdk/terminal/ui.h"
 
 namespace qn::plugin::utils {
@@ -21,27 +20,33 @@ std::string GetOutputFormat(const sdk::cli::Invocation& invocation);
 // selects the human-readable output without complaint.
 bool IsJSONFormat(std::string_view format);
 
-// Writes `value` indented by four blanks, with no line break after it, to the
-// UI's output. Problems go to the trace only.
-void WriteJSONValue(const nlohmann::ordered_json& value, sdk::terminal::UI& ui);
+// Writes JSON text to the UI's output, with no line break after it.
+// Problems go to the trace only.
+void WriteJSONText(const std::string& text, sdk::terminal::UI& ui);
 
-// A reply record or a list of records in its JSON form; an absent list is
-// written as null, an empty one as [].
+// The indent of the commands' JSON output.
+inline constexpr int kJSONIndent = 4;
+
+// A reply record or a list of records in its JSON form, indented by four
+// blanks; an absent list is written as null, an empty one as [].
 template <client::models::Model R>
 void WriteJSON(const R& record, sdk::terminal::UI& ui) {
-  WriteJSONValue(client::models::Encode(record), ui);
+  WriteJSONText(*client::models::Marshal(record, kJSONIndent), ui);
 }
 
 template <client::models::Model R>
 void WriteJSON(const std::vector<R>& records, sdk::terminal::UI& ui) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const auto& record : records) list.push_back(client::models::Encode(record));
-  WriteJSONValue(list, ui);
+  std::string text;
+  sdk::json::Writer out(text, kJSONIndent);
+  out.BeginArray();
+  for (const auto& record : records) client::models::Write(record, out);
+  out.EndArray();
+  WriteJSONText(text, ui);
 }
 
 template <client::models::Model R>
 void WriteJSON(const std::optional<std::vector<R>>& records, sdk::terminal::UI& ui) {
-  if (!records) return WriteJSONValue(nullptr, ui);
+  if (!records) return WriteJSONText("null", ui);
   WriteJSON(*records, ui);
 }
 

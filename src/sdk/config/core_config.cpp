@@ -16,7 +16,7 @@ namespace {
 const MainRecord::Codec kMainCodec{
     &EncodeQRConfig,
     &DecodeQRConfig,
-    [](QRConfigData& d) { d.SDKVersion = Version.String(); },
+    [](QRConfigData& d) { d.SDKVersion = StoredVersion(kSDKVersion); },
 };
 
 // An access token whose expiry claim has passed, or that has none.

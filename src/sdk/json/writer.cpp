@@ -1,5 +1,6 @@
 #include "sdk/json/writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -37,9 +38,11 @@ size_t ValidSequenceLength(std::string_view s) {
 }
 
 // Printable ASCII that is written as it stands.
-bool IsPlainASCII(unsigned char c) {
-  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-}
+constexpr std::array<bool, 256> kPlainASCII = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  return plain;
+}();
 
 void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += "\\u";
@@ -54,75 +57,50 @@ void AppendUnicodeEscape(std::string& out, unsigned code) {
 constexpr int kMaxDepth = 10000;
 
 template <class J>
-Status WriteValue(std::string& out, const J& v, int indent, int depth) {
+Status WriteValue(Writer& out, const J& v, int depth) {
   using nlohmann::detail::value_t;
   if (depth > kMaxDepth) return Fail("json: nesting deeper than 10000 levels");
-  auto newline = [&](int level) {
-    out += '\n';
-    out.append(static_cast<size_t>(indent) * static_cast<size_t>(level), ' ');
-  };
   switch (v.type()) {
     case value_t::null:
     case value_t::discarded:
-      out += "null";
+      out.Null();
       return {};
     case value_t::boolean:
-      out += v.template get<bool>() ? "true" : "false";
+      out.Bool(v.template get<bool>());
       return {};
     case value_t::number_integer:
-      out += std::to_string(v.template get<std::int64_t>());
+      out.Int(v.template get<std::int64_t>());
       return {};
     case value_t::number_unsigned:
-      out += std::to_string(v.template get<std::uint64_t>());
+      out.Uint(v.template get<std::uint64_t>());
       return {};
     case value_t::number_float: {
       double d = v.template get<double>();
       if (std::isnan(d)) return Fail("json: unsupported value: NaN");
       if (std::isinf(d)) return Fail(d > 0 ? "json: unsupported value: +Inf" : "json: unsupported value: -Inf");
-      out += FormatFloat(d);
+      out.Float(d);
       return {};
     }
     case value_t::string:
-      AppendQuoted(out, v.template get_ref<const std::string&>());
+      out.String(v.template get_ref<const std::string&>());
       return {};
     case value_t::binary:
       return Fail("json: unsupported value: binary");
-    case value_t::array: {
-      if (v.empty()) {
-        out += "[]";
-        return {};
-      }
-      out += '[';
-      bool first = true;
+    case value_t::array:
+      out.BeginArray();
       for (const auto& element : v) {
-        if (!first) out += ',';
-        first = false;
-        if (indent > 0) newline(depth + 1);
-        if (auto st = WriteValue(out, element, indent, depth + 1); !st) return st;
+        if (auto st = WriteValue(out, element, depth + 1); !st) return st;
       }
-      if (indent > 0) newline(depth);
-      out += ']';
+      out.EndArray();
       return {};
-    }
-    case value_t::object: {
-      if (v.empty()) {
-        out += "{}";
-        return {};
-      }
-      out += '{';
-      bool first = true;
+    case value_t::object:
+      out.BeginObject();
       for (auto it = v.begin(); it != v.end(); ++it) {
-        if (!first) out += ',';
-        first = false;
-        if (indent > 0) newline(depth + 1);
-        AppendQuoted(out, it.key());
-        out += indent > 0 ? ": " : ":";
-        if (auto st = WriteValue(out, it.value(), indent, depth + 1); !st) return st;
+        out.Key(it.key());
+        if (auto st = WriteValue(out, it.value(), depth + 1); !st) return st;
       }
-      if (indent > 0) newline(depth);
-      out += '}';
+      out.EndObject();
       return {};
-    }
   }
   return {};
 }
@@ -130,8 +108,16 @@ Status WriteValue(std::string& out, const J& v, int indent, int depth) {
 template <class J>
 Result<std::string> WriteAny(const J& value, int indent) {
   std::string out;
-  if (auto st = WriteValue(out, value, indent < 0 ? 0 : indent, 0); !st) return std::unexpected(st.error());
+  Writer writer(out, indent);
+  if (auto st = WriteValue(writer, value, 0); !st) return std::unexpected(st.error());
   return out;
+}
+
+template <class T>
+void AppendNumber(std::string& out, T number) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, number);
+  out.append(buf, res.ptr);
 }
 
 }  // namespace
@@ -140,6 +126,12 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
   size_t i = 0;
   while (i < text.size()) {
+    // The run of plain ASCII goes out at once.
+    size_t end = i;
+    while (end < text.size() && kPlainASCII[static_cast<unsigned char>(text[end])]) ++end;
+    out.append(text.data() + i, end - i);
+    if (end == text.size()) break;
+    i = end;
     auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {
@@ -148,20 +140,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        case '<':
-        case '>':
-        case '&': AppendUnicodeEscape(out, c); break;
-        default:
-          if (c < 0x20) {
-            AppendUnicodeEscape(out, c);
-          } else {
-            // Copy the whole run of plain ASCII at once.
-            size_t end = i + 1;
-            while (end < text.size() && IsPlainASCII(static_cast<unsigned char>(text[end]))) ++end;
-            out.append(text.substr(i, end - i));
-            i = end;
-            continue;
-          }
+        default: AppendUnicodeEscape(out, c); break;  // <, >, & and the other control characters
       }
       ++i;
       continue;
@@ -199,6 +178,73 @@ std::string FormatFloat(double number) {
     }
   }
   return text;
+}
+
+void Writer::BeforeValue() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (empty_.empty()) return;
+  if (!empty_.back()) out_ += ',';
+  empty_.back() = false;
+  if (indent_ > 0) {
+    out_ += '\n';
+    out_.append(static_cast<size_t>(indent_) * empty_.size(), ' ');
+  }
+}
+
+void Writer::Open(char bracket) {
+  BeforeValue();
+  out_ += bracket;
+  empty_.push_back(true);
+}
+
+void Writer::Close(char bracket) {
+  bool was_empty = empty_.back();
+  empty_.pop_back();
+  if (!was_empty && indent_ > 0) {
+    out_ += '\n';
+    out_.append(static_cast<size_t>(indent_) * empty_.size(), ' ');
+  }
+  out_ += bracket;
+}
+
+void Writer::Key(std::string_view name) {
+  BeforeValue();
+  AppendQuoted(out_, name);
+  out_ += indent_ > 0 ? ": " : ":";
+  after_key_ = true;
+}
+
+void Writer::String(std::string_view text) {
+  BeforeValue();
+  AppendQuoted(out_, text);
+}
+
+void Writer::Int(std::int64_t number) {
+  BeforeValue();
+  AppendNumber(out_, number);
+}
+
+void Writer::Uint(std::uint64_t number) {
+  BeforeValue();
+  AppendNumber(out_, number);
+}
+
+void Writer::Bool(bool value) {
+  BeforeValue();
+  out_ += value ? "true" : "false";
+}
+
+void Writer::Null() {
+  BeforeValue();
+  out_ += "null";
+}
+
+void Writer::Float(double number) {
+  BeforeValue();
+  out_ += FormatFloat(number);
 }
 
 Result<std::string> Write(const nlohmann::ordered_json& value, int indent) { return WriteAny(value, indent); }

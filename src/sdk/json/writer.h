@@ -4,11 +4,14 @@
 // characters and U+2028/U+2029 escaped, invalid UTF-8 written as \ufffd,
 // integers in plain decimal and floating-point numbers in the shortest form
 // that reads back exactly. Values are built with nlohmann::ordered_json (member
-// order as inserted) or nlohmann::json (members sorted by key).
+// order as inserted) or nlohmann::json (members sorted by key), or written
+// token by token with a Writer, which builds no value at all.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,37 @@
 namespace qn::sdk::json {
 
 using Value = nlohmann::ordered_json;
+
+// Writes JSON token by token straight into `out`, in the forms Write uses:
+// compact (indent 0) or indented, "[]" and "{}" for empty containers. The
+// caller keeps the calls balanced and puts a Key before each member's value.
+class Writer {
+ public:
+  explicit Writer(std::string& out, int indent = 0) : out_(out), indent_(indent < 0 ? 0 : indent) {}
+
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
+  void Key(std::string_view name);
+  void String(std::string_view text);
+  void Int(std::int64_t number);
+  void Uint(std::uint64_t number);
+  void Bool(bool value);
+  void Null();
+  // A finite number, in FormatFloat's form.
+  void Float(double number);
+
+ private:
+  void BeforeValue();
+  void Open(char bracket);
+  void Close(char bracket);
+
+  std::string& out_;
+  int indent_;
+  std::vector<bool> empty_;  // one per open container: nothing written in it yet
+  bool after_key_ = false;
+};
 
 // indent == 0 writes the compact form; otherwise each nesting level is
 // indented by that many blanks and members read `"name": value`.

@@ -5,7 +5,22 @@
 namespace qn::sdk::plugin {
 namespace {
 
-using json::Value;
+using json::Writer;
+
+void Member(Writer& out, std::string_view key, std::string_view text) {
+  out.Key(key);
+  out.String(text);
+}
+
+void Member(Writer& out, std::string_view key, bool value) {
+  out.Key(key);
+  out.Bool(value);
+}
+
+void Member(Writer& out, std::string_view key, int number) {
+  out.Key(key);
+  out.Int(number);
+}
 
 std::vector<std::string> Prepend(const std::string& name, const std::vector<std::string>& aliases) {
   std::vector<std::string> out{name};
@@ -13,61 +28,60 @@ std::vector<std::string> Prepend(const std::string& name, const std::vector<std:
   return out;
 }
 
-Value ToJSON(const std::optional<std::vector<std::string>>& list) {
-  if (!list) return nullptr;
-  Value out = Value::array();
-  for (const auto& item : *list) out.push_back(item);
-  return out;
+void Write(Writer& out, const std::optional<std::vector<std::string>>& list) {
+  if (!list) return out.Null();
+  out.BeginArray();
+  for (const auto& item : *list) out.String(item);
+  out.EndArray();
 }
 
-Value ToJSON(const VersionType& version) {
-  Value out = Value::object();
-  out["Major"] = version.Major;
-  out["Minor"] = version.Minor;
-  out["Build"] = version.Build;
-  return out;
+void Write(Writer& out, const VersionType& version) {
+  out.BeginObject();
+  Member(out, "Major", version.Major);
+  Member(out, "Minor", version.Minor);
+  Member(out, "Build", version.Build);
+  out.EndObject();
 }
 
-Value ToJSON(const Flag& flag) {
-  Value out = Value::object();
-  out["Name"] = flag.Name;
-  out["Description"] = flag.Description;
-  out["HasValue"] = flag.HasValue;
-  out["Hidden"] = flag.Hidden;
-  return out;
+void Write(Writer& out, const Flag& flag) {
+  out.BeginObject();
+  Member(out, "Name", flag.Name);
+  Member(out, "Description", flag.Description);
+  Member(out, "HasValue", flag.HasValue);
+  Member(out, "Hidden", flag.Hidden);
+  out.EndObject();
 }
 
-Value ToJSON(const Command& command) {
-  Value out = Value::object();
-  out["Namespace"] = command.Namespace;
-  out["Name"] = command.Name;
-  out["Alias"] = command.Alias;
-  out["Aliases"] = ToJSON(command.Aliases);
-  out["Description"] = command.Description;
-  out["Usage"] = command.Usage;
-  Value flags = Value::array();
-  for (const auto& flag : command.Flags) flags.push_back(ToJSON(flag));
-  out["Flags"] = std::move(flags);
-  out["Hidden"] = command.Hidden;
-  out["Stage"] = command.Stage;
-  return out;
+void Write(Writer& out, const Command& command) {
+  out.BeginObject();
+  Member(out, "Namespace", command.Namespace);
+  Member(out, "Name", command.Name);
+  Member(out, "Alias", command.Alias);
+  out.Key("Aliases");
+  Write(out, command.Aliases);
+  Member(out, "Description", command.Description);
+  Member(out, "Usage", command.Usage);
+  out.Key("Flags");
+  out.BeginArray();
+  for (const auto& flag : command.Flags) Write(out, flag);
+  out.EndArray();
+  Member(out, "Hidden", command.Hidden);
+  Member(out, "Stage", command.Stage);
+  out.EndObject();
 }
 
-Value ToJSON(const Namespace& ns) {
-  Value out = Value::object();
-  out["ParentName"] = ns.ParentName;
-  out["Name"] = ns.Name;
-  out["Aliases"] = ToJSON(ns.Aliases);
-  out["Description"] = ns.Description;
-  out["Stage"] = ns.Stage;
-  return out;
+void Write(Writer& out, const Namespace& ns) {
+  out.BeginObject();
+  Member(out, "ParentName", ns.ParentName);
+  Member(out, "Name", ns.Name);
+  out.Key("Aliases");
+  Write(out, ns.Aliases);
+  Member(out, "Description", ns.Description);
+  Member(out, "Stage", ns.Stage);
+  out.EndObject();
 }
 
 }  // namespace
-
-std::string VersionType::String() const {
-  return std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Build);
-}
 
 std::vector<std::string> Command::NameAndAliases() const {
   if (Aliases && !Aliases->empty()) return Prepend(Name, *Aliases);
@@ -80,20 +94,30 @@ std::vector<std::string> Namespace::NameAndAliases() const { return Prepend(Name
 std::vector<std::string> PluginMetadata::NameAndAliases() const { return Prepend(Name, Aliases.value_or(std::vector<std::string>{})); }
 
 Result<std::string> MetadataJSON(const PluginMetadata& metadata) {
-  Value doc = Value::object();
-  doc["Name"] = metadata.Name;
-  doc["Aliases"] = ToJSON(metadata.Aliases);
-  doc["Version"] = ToJSON(metadata.Version);
-  doc["MinCliVersion"] = ToJSON(metadata.MinCliVersion);
-  Value namespaces = Value::array();
-  for (const auto& ns : metadata.Namespaces) namespaces.push_back(ToJSON(ns));
-  doc["Namespaces"] = std::move(namespaces);
-  Value commands = Value::array();
-  for (const auto& command : metadata.Commands) commands.push_back(ToJSON(command));
-  doc["Commands"] = std::move(commands);
-  doc["SDKVersion"] = ToJSON(metadata.SDKVersion);
-  doc["DelegateBashCompletion"] = metadata.DelegateBashCompletion;
-  return json::Write(doc);
+  std::string text;
+  text.reserve(16384);
+  Writer out(text);
+  out.BeginObject();
+  Member(out, "Name", metadata.Name);
+  out.Key("Aliases");
+  Write(out, metadata.Aliases);
+  out.Key("Version");
+  Write(out, metadata.Version);
+  out.Key("MinCliVersion");
+  Write(out, metadata.MinCliVersion);
+  out.Key("Namespaces");
+  out.BeginArray();
+  for (const auto& ns : metadata.Namespaces) Write(out, ns);
+  out.EndArray();
+  out.Key("Commands");
+  out.BeginArray();
+  for (const auto& command : metadata.Commands) Write(out, command);
+  out.EndArray();
+  out.Key("SDKVersion");
+  Write(out, metadata.SDKVersion);
+  Member(out, "DelegateBashCompletion", metadata.DelegateBashCompletion);
+  out.EndObject();
+  return text;
 }
 
 }  // namespace qn::sdk::plugin

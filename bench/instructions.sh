@@ -1,0 +1,59 @@
+#!/bin/sh
+# Instruction counts under callgrind, which do not depend on the machine's
+# load: the empty program, metadata mode, the overview and one page of the
+# gateway list (50 gateways, --output json, TLS to the sandbox included).
+# Compares them with bench/baseline.txt and fails when one grew by more than
+# QN_BENCH_TOLERANCE percent (default 3); --update writes the counts as the
+# new baseline instead.
+set -eu
+cd "$(dirname "$0")/.."
+BASELINE=bench/baseline.txt
+TOLERANCE="${QN_BENCH_TOLERANCE:-3}"
+
+BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
+for exe in qn-cli qn-empty qn-sandbox zefracloud; do
+  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
+done
+. bench/lib/sandbox.sh
+bench_require valgrind curl python3
+start_sandbox --page-size 50
+bench_login
+bench_seed_gateways 50
+bench_plugin_environment
+
+# count NAME COMMAND...: one line "NAME INSTRUCTIONS".
+count() {
+  name="$1"
+  shift
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$WORK/$name.log" "$@" >/dev/null
+  printf '%s %s\n' "$name" "$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/$name.log")"
+}
+{
+  count empty "$BIN/qn-empty"
+  count metadata "$BIN/qn-cli" SendMetadata
+  count overview "$BIN/qn-cli"
+  count list-page "$BIN/qn-cli" gateways --output json
+} >"$WORK/counts.txt"
+
+if [ "${1:-}" = "--update" ]; then
+  { echo "# Instructions under callgrind; written by bench/instructions.sh --update"; cat "$WORK/counts.txt"; } >"$BASELINE"
+  cat "$BASELINE"
+  exit 0
+fi
+python3 - "$WORK/counts.txt" "$BASELINE" "$TOLERANCE" <<'PY'
+import sys
+counts = dict(line.split() for line in open(sys.argv[1]))
+baseline = dict(line.split() for line in open(sys.argv[2]) if line.strip() and not line.startswith("#"))
+tolerance = float(sys.argv[3])
+worse = False
+empty = int(counts["empty"])
+for name, value in counts.items():
+    now, before = int(value), int(baseline.get(name, 0))
+    change = (now - before) * 100 / before if before else 0.0
+    flag = ""
+    if before and change > tolerance:
+        flag, worse = "  REGRESSION", True
+    print(f"{name:10s} {now:>12,d} instructions  baseline {before:>12,d}  {change:+6.1f}%  "
+          f"{now / empty:5.2f}x the empty program{flag}")
+sys.exit(1 if worse else 0)
+PY
