@@ -56,13 +56,18 @@ ProcessResult SandboxFixture::Qn(const std::vector<std::string>& args, const std
   return Host(full, stdin_data);
 }
 
-ProcessResult SandboxFixture::QnCli(const std::vector<std::string>& args, const std::string& stdin_data) const {
+ProcessOptions SandboxFixture::QnCliOptions() const {
   ProcessOptions options;
   options.env = Env();
   options.env["ZEFRACLOUD_CLI"] = "zefracloud";
   options.env["ZEFRACLOUD_PLUGIN_NAMESPACE"] = "qn";
-  options.stdin_data = stdin_data;
   options.cwd = home_.path();
+  return options;
+}
+
+ProcessResult SandboxFixture::QnCli(const std::vector<std::string>& args, const std::string& stdin_data) const {
+  ProcessOptions options = QnCliOptions();
+  options.stdin_data = stdin_data;
   return RunProcess(BinPath("qn-cli"), args, options);
 }
 

@@ -46,6 +46,8 @@ class SandboxFixture {
   ProcessResult Qn(const std::vector<std::string>& args, const std::string& stdin_data = "") const;
   // `qn-cli ARGS...` started directly, with the variables the host would set.
   ProcessResult QnCli(const std::vector<std::string>& args, const std::string& stdin_data = "") const;
+  // What QnCli runs qn-cli with, for callers that change some of it.
+  ProcessOptions QnCliOptions() const;
 
   // An HTTP client of the sandbox that trusts its CA (the tests that speak
   // HTTP include the library), and a fresh access token.
