@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "plugin_version.h"
 #include "sdk/cli/app.h"
 #include "sdk/plugin/plugin.h"
 #include "sdk/terminal/ui.h"
 
 namespace qn::plugin {
 
-inline constexpr sdk::plugin::VersionType kPluginVersion{0, 1, 3};
-inline constexpr sdk::plugin::VersionType kMinCliVersion{0, 13, 1};
+inline constexpr sdk::VersionType kPluginVersion{kPluginVersionMajor, kPluginVersionMinor, kPluginVersionBuild};
+inline constexpr sdk::VersionType kMinCliVersion{0, 13, 1};
 
 class QuillonCliPlugin : public sdk::plugin::Plugin {
  public:

@@ -139,7 +139,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
        std::nullopt, ""},
       {"a full disk", "docs", nullptr, 1 << 20, std::nullopt, "write {target}: File too large\n\n"},
       {"a folder that does not exist", "docs/missing", nullptr, std::nullopt, std::nullopt,
-       "open {target}: No such file or directory\n\n"},
+       "create a temporary file in {folder}: No such file or directory\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +167,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
       if (!c.failure.empty()) {
         std::string failure = c.failure;
         if (auto at = failure.find("{target}"); at != std::string::npos) failure.replace(at, 8, target);
+        if (auto at = failure.find("{folder}"); at != std::string::npos) failure.replace(at, 8, folder);
         EXPECT_EQ(run.out, progress + "FAILED\n" + failure);
       }
       EXPECT_TRUE(ReadFile(kept) == old_file) << "the old file was changed";
@@ -174,7 +175,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     EXPECT_EQ(Entries(std::filesystem::path(kept).parent_path()), std::vector<std::string>{"completion_notice.pdf"})
         << "a temporary file was left behind";
     EXPECT_EQ(run.err, "");
-    fixture_.Client()->Delete("/_sandbox/faults");
+    ClearFaults();
   }
   for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
 }
@@ -221,7 +222,7 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
     EXPECT_EQ(run.out, out);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(RequestLines(), c.sent);
-    fixture_.Client()->Delete("/_sandbox/faults");
+    ClearFaults();
   }
 }
 

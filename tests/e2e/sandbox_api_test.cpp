@@ -7,15 +7,13 @@
 
 #include "common/encoding.h"
 #include "sandbox/pdf.h"
+#include "support/sandbox_client.h"
 #include "support/sandbox_fixture.h"
 
 namespace qn::testing {
 namespace {
 
 using Json = nlohmann::json;
-constexpr const char* kVersion = "version=2019-12-18";
-
-httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 Json Parse(const httplib::Result& reply) {
   EXPECT_TRUE(reply) << httplib::to_string(reply.error());

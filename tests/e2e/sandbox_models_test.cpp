@@ -5,15 +5,13 @@
 
 #include "client/models/page_envelopes.h"
 #include "client/models/qnerror.h"
+#include "support/sandbox_client.h"
 #include "support/sandbox_fixture.h"
 
 namespace qn::testing {
 namespace {
 
 namespace models = client::models;
-const std::string kVersion = "version=2019-12-18";
-
-httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 // Decodes a reply with the model R, checks its constraints, and checks that
 // writing it again gives the very bytes the sandbox sent.

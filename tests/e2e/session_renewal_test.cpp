@@ -1,7 +1,17 @@
 // The plugin against a real host session: the host stand-in logs in to the
 // sandbox, then the plugin's context and API client (in this process) or
 // qn-cli (as a process) use that session.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +43,153 @@ struct ListParams : client::api_client::RequestBuilder {
   }
 };
 
+std::set<std::string> KeysOf(const json& object) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.insert(key);
+  return keys;
+}
+
+// Files in `folder` left by saves: the temporary files of the session file.
+std::vector<std::string> TemporaryFiles(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename();
+    if (name.find(".tmp-") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+// Waits until some process holds the renewal lock beside `config_file`, or
+// until `run` has finished without taking it long enough to be seen.
+void AwaitRenewalInFlight(const std::string& config_file, const std::future<ProcessResult>& run) {
+  int fd = ::open((config_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) break;  // held by the renewing run
+    ::flock(fd, LOCK_UN);
+  }
+  ::close(fd);
+}
+
+// 16 runs at once after the access token expired, round after round: the
+// refresh token is single-use, so only one run per round may spend it and
+// the others must take the token it stored.
+TEST(SessionRenewal, ParallelRunsAcrossExpiryAllSucceed) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string config_file = fixture.config_dir() + "/config.json";
+  json first = json::parse(ReadFile(config_file));
+  constexpr int kRounds = 10, kRuns = 16;
+  int failures = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+    std::vector<std::future<ProcessResult>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      runs.push_back(std::async(std::launch::async, [&fixture] { return fixture.QnCli({"gateways"}); }));
+    }
+    for (auto& run : runs) {
+      ProcessResult result = run.get();
+      if (result.status != 0) {
+        ++failures;
+        ADD_FAILURE() << "round " << round << ": " << result.out << result.err;
+      }
+    }
+    json session = json::parse(ReadFile(config_file));  // still whole JSON
+    EXPECT_EQ(KeysOf(session), KeysOf(first));
+    EXPECT_EQ(session["Account"], first["Account"]);
+    EXPECT_NE(session["IAMRefreshToken"], "");
+  }
+  EXPECT_EQ(failures, 0) << "of " << kRounds * kRuns << " runs";
+  EXPECT_EQ(TemporaryFiles(fixture.config_dir()), std::vector<std::string>());
+}
+
+// The host changes the session while a renewal waits for the identity
+// service: a logout stays a logout, a setting stays set.
+TEST(SessionRenewal, HostChangesDuringARenewalAreKept) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string config_file = fixture.config_dir() + "/config.json";
+  tools::sandbox::FaultRule slow_renewal;
+  slow_renewal.path = "/identity/token";
+  slow_renewal.delay = std::chrono::milliseconds(1500);
+  slow_renewal.count = -1;
+  fixture.sandbox().faults().Add(slow_renewal);
+
+  struct Case {
+    std::vector<std::string> host_command;
+    int status;
+    bool logged_in_after;
+  } cases[] = {
+      {{"config", "--color", "true"}, 0, true},
+      {{"logout"}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host_command[0]);
+    if (c.logged_in_after) ASSERT_EQ(fixture.Host({"config", "--color", "false"}).status, 0);
+    json before = json::parse(ReadFile(config_file));
+    ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+    auto run = std::async(std::launch::async, [&fixture] { return fixture.QnCli({"gateways"}); });
+    AwaitRenewalInFlight(config_file, run);
+    ProcessResult host = fixture.Host(c.host_command);
+    ASSERT_EQ(host.status, 0) << host.out << host.err;
+    ProcessResult result = run.get();
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
+
+    json after = json::parse(ReadFile(config_file));
+    if (c.logged_in_after) {
+      EXPECT_EQ(after["ColorEnabled"], "true");
+      EXPECT_NE(after["IAMToken"], before["IAMToken"]);
+      EXPECT_NE(after["IAMRefreshToken"], before["IAMRefreshToken"]);
+    } else {
+      EXPECT_NE(result.out.find("Your login state has expired. Use 'zefracloud' to relogin"), std::string::npos)
+          << result.out;
+      EXPECT_EQ(after["IAMToken"], "");
+      EXPECT_EQ(after["IAMRefreshToken"], "");
+    }
+  }
+}
+
+// A folder where the renewed session cannot be saved is found out before
+// the single-use refresh token is spent; once it is writable again, the
+// same session renews.
+TEST(SessionRenewal, UnwritableFolderIsReportedBeforeTheRefreshTokenIsSpent) {
+  SandboxFixture fixture;
+  fixture.Login();
+  ProcessOptions options = fixture.QnCliOptions();
+  if (::geteuid() == 0) {
+    // Folder permissions do not bind root: run qn-cli as an ordinary user.
+    constexpr unsigned kNobody = 65534;
+    options.user_id = kNobody;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture.path(""))) {
+      ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chown(fixture.path("").c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  const std::string lock_file = fixture.config_dir() + "/config.json.lock";
+  struct {
+    bool lock_file_exists;
+    std::string cause;
+  } cases[] = {
+      {false, "create the lock file " + lock_file + ": Permission denied"},
+      {true, "create a temporary file in " + fixture.config_dir() + ": Permission denied"},
+  };
+  for (const auto& c : cases) {
+    if (c.lock_file_exists) {
+      WriteFile(lock_file, "");
+      if (options.user_id) ASSERT_EQ(::chown(lock_file.c_str(), *options.user_id, *options.user_id), 0);
+    }
+    ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0500), 0);
+    ProcessResult refused = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+    ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0700), 0);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("Unable to refresh auth token: " + c.cause), std::string::npos) << refused.out;
+  }
+
+  ProcessResult renewed = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
+}
+
 TEST(SessionRenewal, ExpiredTokenIsRenewedOnceAndStoredInTheHostsFile) {
   SandboxFixture fixture;
   fixture.Login();
@@ -45,7 +202,7 @@ TEST(SessionRenewal, ExpiredTokenIsRenewedOnceAndStoredInTheHostsFile) {
   std::string config_file = fixture.config_dir() + "/config.json";
   json before = json::parse(ReadFile(config_file));
 
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   auto context = sdk::plugin::InitPluginContext("qn-cli");
   ASSERT_EQ(context->IAMToken(), before["IAMToken"]);
   client::api_client::APIClient client(*context, client::api_client::ServiceEndpoint());
@@ -62,7 +219,7 @@ TEST(SessionRenewal, ExpiredTokenIsRenewedOnceAndStoredInTheHostsFile) {
   EXPECT_EQ(after["Account"], before["Account"]);
 
   // The old refresh token was single-use; a second expiry renews with the stored new one.
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   ASSERT_TRUE(client.GET("/gateways", ListParams{}, &reply));
   EXPECT_EQ(reply.status, 200);
 }
@@ -78,7 +235,7 @@ TEST(SessionRenewal, RejectedRefreshTokenMeansTheLoginExpired) {
                 {"ZEFRACLOUD_CLI", "zefracloud"},
                 {"SSL_CERT_FILE", fixture.sandbox().ca_file()},
                 {"IAM_ENDPOINT", std::nullopt}};
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   auto context = sdk::plugin::InitPluginContext("qn-cli");
   client::api_client::APIClient client(*context, fixture.sandbox().endpoint() + "/v1");
   auto response = client.GET("/gateways", ListParams{}, nullptr);
@@ -109,6 +266,37 @@ TEST(QnCliSession, UnreadableHostConfigurationStopsTheRun) {
   EXPECT_NE(result.status, 0);
   EXPECT_TRUE(result.err.starts_with("configuration error: ")) << result.err;
   EXPECT_EQ(ReadFile(fixture.config_dir() + "/config.json"), "{\"IAMToken\": 42");
+}
+
+// Host files that cannot be session files are refused at once, and the
+// refusal quotes nothing of what the file holds.
+TEST(QnCliSession, BadSessionFilesAreRefusedClearly) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string config_file = fixture.config_dir() + "/config.json";
+  const std::string session = ReadFile(config_file);
+  const std::string refresh_token = json::parse(session)["IAMRefreshToken"];
+  const size_t cut = session.find(refresh_token) + refresh_token.size() / 2;
+
+  struct {
+    const char* name;
+    std::function<void()> make;
+    std::string reason;
+  } cases[] = {
+      {"named pipe", [&] { std::filesystem::remove(config_file); ASSERT_EQ(::mkfifo(config_file.c_str(), 0600), 0); },
+       "it is a named pipe, not a regular file"},
+      {"cut inside the refresh token", [&] { std::filesystem::remove(config_file); WriteFile(config_file, session.substr(0, cut)); },
+       "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    ProcessResult result = fixture.QnCli({"gateways"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.starts_with("configuration error: ")) << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(refresh_token.substr(0, 8)), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

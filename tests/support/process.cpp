@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -59,6 +60,9 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
       signal(SIGXFSZ, SIG_IGN);  // kept across exec
       rlimit limit{static_cast<rlim_t>(*options.file_size_limit), static_cast<rlim_t>(*options.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (options.user_id && (setgroups(0, nullptr) != 0 || setgid(*options.user_id) != 0 || setuid(*options.user_id) != 0)) {
+      _exit(125);
     }
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);

@@ -27,6 +27,8 @@ struct ProcessOptions {
   // The child's file size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ
   // ignored, so a write past it fails with EFBIG as on a full disk.
   std::optional<long> file_size_limit;
+  // Run the child as this user (and group) id; needs a parent running as root.
+  std::optional<unsigned> user_id;
 };
 
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& args,

@@ -1,6 +1,7 @@
 #include "support/sandbox_fixture.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <stdexcept>
 
@@ -55,13 +56,18 @@ ProcessResult SandboxFixture::Qn(const std::vector<std::string>& args, const std
   return Host(full, stdin_data);
 }
 
-ProcessResult SandboxFixture::QnCli(const std::vector<std::string>& args, const std::string& stdin_data) const {
+ProcessOptions SandboxFixture::QnCliOptions() const {
   ProcessOptions options;
   options.env = Env();
   options.env["ZEFRACLOUD_CLI"] = "zefracloud";
   options.env["ZEFRACLOUD_PLUGIN_NAMESPACE"] = "qn";
-  options.stdin_data = stdin_data;
   options.cwd = home_.path();
+  return options;
+}
+
+ProcessResult SandboxFixture::QnCli(const std::vector<std::string>& args, const std::string& stdin_data) const {
+  ProcessOptions options = QnCliOptions();
+  options.stdin_data = stdin_data;
   return RunProcess(BinPath("qn-cli"), args, options);
 }
 
@@ -70,6 +76,11 @@ std::unique_ptr<httplib::Client> SandboxFixture::Client() const {
   if (!sandbox_->ca_file().empty()) client->set_ca_cert_path(sandbox_->ca_file().c_str());
   client->set_read_timeout(10);
   return client;
+}
+
+int SandboxFixture::Control(const std::string& path, const std::string& json_body) const {
+  auto reply = Client()->Post(path, json_body, "application/json");
+  return reply ? reply->status : 0;
 }
 
 std::string SandboxFixture::AccessToken() {

@@ -4,8 +4,6 @@
 // directly against them, returning streams and exit status.
 #pragma once
 
-#include <httplib.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +11,10 @@
 
 #include "sandbox/sandbox.h"
 #include "support/process.h"
+
+namespace httplib {
+class Client;
+}  // namespace httplib
 
 namespace qn::testing {
 
@@ -44,10 +46,16 @@ class SandboxFixture {
   ProcessResult Qn(const std::vector<std::string>& args, const std::string& stdin_data = "") const;
   // `qn-cli ARGS...` started directly, with the variables the host would set.
   ProcessResult QnCli(const std::vector<std::string>& args, const std::string& stdin_data = "") const;
+  // What QnCli runs qn-cli with, for callers that change some of it.
+  ProcessOptions QnCliOptions() const;
 
-  // An HTTP client of the sandbox that trusts its CA, and a fresh access token.
+  // An HTTP client of the sandbox that trusts its CA (the tests that speak
+  // HTTP include the library), and a fresh access token.
   std::unique_ptr<httplib::Client> Client() const;
   std::string AccessToken();
+  // POST to the sandbox's control API (a path under /_sandbox/) with a JSON
+  // body: the reply's status, 0 without a reply.
+  int Control(const std::string& path, const std::string& json_body = "") const;
 
  private:
   TempDir home_;

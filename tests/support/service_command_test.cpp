@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "client/models/qnerror.h"
+#include "support/sandbox_client.h"
 
 namespace qn::testing {
 
@@ -41,7 +42,7 @@ std::string ServiceCommandTest::Progress(const std::string& start) const {
 
 std::string ServiceCommandTest::ServiceErrorText(const std::string& method, const std::string& path) {
   auto client = fixture_.Client();
-  httplib::Headers headers{{"Authorization", "Bearer " + fixture_.AccessToken()}};
+  auto headers = Bearer(fixture_.AccessToken());
   auto reply = method == "GET" ? client->Get(path, headers) : client->Delete(path, headers);
   auto body = client::models::Decode<client::models::Qnerror>(reply->body);
   EXPECT_TRUE(body) << reply->body;
@@ -49,7 +50,9 @@ std::string ServiceCommandTest::ServiceErrorText(const std::string& method, cons
 }
 
 void ServiceCommandTest::AddFault(const nlohmann::json& rule) {
-  ASSERT_EQ(fixture_.Client()->Post("/_sandbox/faults", rule.dump(), "application/json")->status, 201);
+  ASSERT_EQ(fixture_.Control("/_sandbox/faults", rule.dump()), 201);
 }
+
+void ServiceCommandTest::ClearFaults() { fixture_.Client()->Delete("/_sandbox/faults"); }
 
 }  // namespace qn::testing

@@ -34,8 +34,9 @@ class ServiceCommandTest : public ::testing::Test {
 
   std::vector<tools::sandbox::RecordedRequest> Requests() const { return fixture_.sandbox().requests(); }
 
-  // Installs a fault rule in the sandbox.
+  // Installs a fault rule in the sandbox; ClearFaults removes them all.
   void AddFault(const nlohmann::json& rule);
+  void ClearFaults();
 
   mutable SandboxFixture fixture_;
 };

@@ -4,6 +4,8 @@
 // client authentication and speak their own error bodies.
 #include <map>
 
+#include <httplib.h>
+
 #include "common/encoding.h"
 #include "sandbox/sandbox.h"
 

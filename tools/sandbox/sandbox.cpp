@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <httplib.h>
+
 #include "common/atomic_file.h"
 #include "common/certificates.h"
 #include "common/encoding.h"
@@ -163,6 +165,8 @@ sdk::Status Sandbox::Prepare() {
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   return {};
 }
+
+Sandbox::Sandbox(SandboxOptions options) : options_(std::move(options)) {}
 
 Sandbox::~Sandbox() { Stop(); }
 

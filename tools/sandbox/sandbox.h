@@ -10,13 +10,17 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
-
 #include "sandbox/fault_injector.h"
 #include "sandbox/options.h"
 #include "sandbox/service_state.h"
 #include "sandbox/token_issuer.h"
 #include "sdk/error.h"
+
+// The HTTP server library stays out of this header: only the files that
+// serve routes include it.
+namespace httplib {
+class Server;
+}  // namespace httplib
 
 namespace qn::tools::sandbox {
 
@@ -75,7 +79,7 @@ class Sandbox {
   void Stop();
 
  private:
-  explicit Sandbox(SandboxOptions options) : options_(std::move(options)) {}
+  explicit Sandbox(SandboxOptions options);
   sdk::Status Prepare();
 
   SandboxOptions options_;

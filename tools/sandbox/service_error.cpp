@@ -1,5 +1,7 @@
 #include "sandbox/service_error.h"
 
+#include <httplib.h>
+
 #include "client/models/qnerror.h"
 #include "common/encoding.h"
 

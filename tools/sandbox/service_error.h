@@ -2,10 +2,12 @@
 // message, target) and a trace identifier, sent with its HTTP status.
 #pragma once
 
-#include <httplib.h>
-
 #include <string>
 #include <vector>
+
+namespace httplib {
+struct Response;
+}  // namespace httplib
 
 namespace qn::tools::sandbox {
 

@@ -9,6 +9,8 @@
 #include <regex>
 #include <string_view>
 
+#include <httplib.h>
+
 #include "client/models/page_envelopes.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/pdf.h"

@@ -1,20 +1,21 @@
 #include "client/api_client/api_client.h"
 
-#include <charconv>
 #include <chrono>
 #include <vector>
 
 #include "client/api_client/messages.h"
+#include "plugin_version.h"
 #include "sdk/auth/errors.h"
 #include "sdk/config/env.h"
 #include "sdk/http/curl_transport.h"
 #include "sdk/http/trace_logging_transport.h"
+#include "sdk/http/transport_error.h"
 
 namespace qn::client::api_client {
 namespace {
 
 constexpr std::string_view kPluginName = "qn-cli";
-constexpr std::string_view kPluginVersion = "0.1.3";
+constexpr std::string_view kPluginVersion = kPluginVersionText;
 
 // The lower-case name of the system the executable was built for.
 constexpr std::string_view TargetOS() {
@@ -53,17 +54,6 @@ std::string ToLanguageTag(std::string text) {
   for (char& c : text)
     if (c == '_') c = '-';
   return text;
-}
-
-// The overall limit in seconds: the host's time-out environment variable
-// when it holds a decimal integer, otherwise the context's setting.
-int getTimeout(const sdk::plugin::PluginContext& context) {
-  int seconds = context.HTTPTimeout();
-  std::string value = sdk::config::EnvHTTPTimeout.Get();
-  int parsed = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-  if (!value.empty() && error == std::errc() && end == value.data() + value.size()) seconds = parsed;
-  return seconds;
 }
 
 }  // namespace
@@ -153,6 +143,8 @@ sdk::Result<sdk::http::Response> APIClient::SendRequest(sdk::rest::Request& requ
     if (!renewed) {
       last_response_ = std::move(*response);
       if (renewed.error().Is<sdk::auth::InvalidTokenError>()) return sdk::Fail(LoginExpiredText(context_));
+      // A time-out stays recognisable as one, whichever service it was.
+      if (sdk::http::IsTimeout(renewed.error())) return sdk::Fail(renewed.error());
       return sdk::Fail(RefreshFailedText(renewed.error()));
     }
     if (auto set = setToken(*renewed, request); !set) return sdk::Fail(set.error());
@@ -191,6 +183,7 @@ sdk::Result<sdk::http::Response> APIClient::exchange(const sdk::http::Request& r
 sdk::Result<sdk::http::Request> APIClient::makeRequest(sdk::rest::Request& request) const {
   sdk::Result<sdk::http::Request> built = request.Build();
   if (!built) return built;
+  built->max_reply_bytes = MaxReplyBytes;
   sdk::http::Headers& headers = built->headers;
   for (const auto& [name, values] : DefaultHeader) {
     if (sdk::http::HasHeader(headers, name)) continue;
@@ -213,7 +206,7 @@ sdk::http::Transport& APIClient::transport() {
   if (!transport_) {
     if (!inner_) {
       sdk::http::CurlOptions options;
-      options.timeout = std::chrono::seconds(std::max(0, getTimeout(context_)));
+      options.timeout = std::chrono::seconds(std::max(0, sdk::config::HTTPTimeoutSeconds(context_.HTTPTimeout())));
       options.insecure_skip_verify = context_.IsSSLDisabled();
       inner_ = std::make_shared<sdk::http::CurlTransport>(options);
     }

@@ -5,6 +5,7 @@
 // and hands the reply to the operation's reader.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ class APIClient {
 
   sdk::rest::HeaderMap DefaultHeader;  // merged into every request; empty for the plugin's clients
   BeforeHandler Before;                // called after the token is set; none for the plugin's clients
+  // The largest reply body read; a larger one fails the request. Document
+  // downloads raise it to sdk::http::kMaxDocumentReplyBytes.
+  std::size_t MaxReplyBytes = sdk::http::kMaxJSONReplyBytes;
 
  private:
   sdk::Result<sdk::http::Response> send(const std::string& method, const std::string& path,

@@ -21,7 +21,8 @@ sdk::Error WrapNetworkErrors(const std::string& host, const sdk::Error& error) {
     default:
       break;
   }
-  if (failure->IsDial()) {
+  // A time-out keeps its kind, so that it is told as a time-out.
+  if (failure->IsDial() && !failure->IsTimeout()) {
     return sdk::Error(
         T("TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable "
           "is correctly set. Else, check your network connection.\n{{.Error}}",

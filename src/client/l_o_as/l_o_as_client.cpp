@@ -6,7 +6,9 @@ namespace qn::client::l_o_as {
 
 Client::Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport,
                std::string base_url)
-    : api_(context, std::move(base_url), std::move(transport)) {}
+    : api_(context, std::move(base_url), std::move(transport)) {
+  api_.MaxReplyBytes = sdk::http::kMaxDocumentReplyBytes;  // the replies are PDF documents
+}
 
 sdk::Result<GetGatewaysGatewayIDLoasOK> Client::GetGatewaysGatewayIDLoas(const GetGatewaysGatewayIDLoasParams* params) {
   return operation::Send<GetGatewaysGatewayIDLoasOperation>(api_, params);

@@ -6,9 +6,9 @@
 
 namespace qn::plugin::utils {
 
-// FailWithError with the error's text, except that the HTTP client's time-out
-// ("context deadline exceeded", exactly) is reported as a sentence a user
-// understands. Returns the exit error (status 1).
+// FailWithError with the error's text, except that a failed exchange whose
+// time limit ran out (recognised by its kind, whatever its text) is reported
+// as a sentence a user understands. Returns the exit error (status 1).
 sdk::Error FailGotError(const sdk::Error& error, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::utils

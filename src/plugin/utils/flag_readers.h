@@ -26,10 +26,6 @@ sdk::Result<std::int64_t> ReadIntFlag(const sdk::cli::Invocation& invocation, st
 sdk::Result<bool> ReadSwitchFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
                                  std::string_view shown_name);
 
-// A signed 64-bit integer in C notation with an optional sign; none for
-// anything else, a value out of range included.
-std::optional<std::int64_t> ParseCInteger(std::string_view text);
-
 // The readers of the commands, by flag.
 inline sdk::Result<std::string> GetNetworkID(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "network-id", "network-id"); }
 inline sdk::Result<std::string> GetType(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "type", "type"); }

@@ -2,9 +2,11 @@
 // the "start" query parameter of the page's next link.
 #pragma once
 
-#include <type_traits>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "client/models/page_envelopes.h"
@@ -16,23 +18,37 @@ namespace qn::plugin::utils {
 // not parse as a URL, or its query has no "start" parameter.
 std::string GetNext(const std::optional<client::models::PageLink>& next);
 
+// No list is read beyond this many pages.
+inline constexpr std::size_t kMaxPages = 10000;
+
+// A next link whose start token was already requested: following it would
+// read the same pages for ever.
+sdk::Error RepeatedPageError();
+// The list goes on beyond kMaxPages pages.
+sdk::Error TooManyPagesError();
+
 // Every item of a list, page after page: `fetch` gets the start token ("" for
 // the first page) and returns the page envelope; paging ends when GetNext
-// of a page's next link is empty. The first failure ends it.
+// of a page's next link is empty. The first failure ends it, and so does a
+// start token that comes round again or a page beyond kMaxPages.
 template <class Envelope, class Item, class Fetch>
   requires std::is_invocable_r_v<sdk::Result<Envelope>, Fetch&, const std::string&>
 sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Envelope::*items, Fetch&& fetch) {
   std::vector<Item> all;
+  std::unordered_set<std::string> requested;
   std::string start;
-  do {
+  for (std::size_t pages = 0;; ++pages) {
+    if (pages == kMaxPages) return std::unexpected(TooManyPagesError());
     sdk::Result<Envelope> page = fetch(start);
     if (!page) return std::unexpected(page.error());
     if (auto& page_items = (*page).*items) {
       all.insert(all.end(), std::make_move_iterator(page_items->begin()), std::make_move_iterator(page_items->end()));
     }
+    requested.insert(std::move(start));
     start = GetNext(page->Next);
-  } while (!start.empty());
-  return all;
+    if (start.empty()) return all;
+    if (requested.contains(start)) return std::unexpected(RepeatedPageError());
+  }
 }
 
 }  // namespace qn::plugin::utils

@@ -16,8 +16,14 @@ namespace {
 const MainRecord::Codec kMainCodec{
     &EncodeQRConfig,
     &DecodeQRConfig,
-    [](QRConfigData& d) { d.SDKVersion = Version.String(); },
+    [](QRConfigData& d) { d.SDKVersion = StoredVersion(kSDKVersion); },
 };
+
+// An access token whose expiry claim has passed, or that has none.
+bool HasExpired(const std::string& token) {
+  auto expiry = NewIAMTokenInfo(token).Expiry.Time();
+  return expiry <= std::chrono::system_clock::now();
+}
 
 // Unicode case folding, so names compare as the host compares them.
 std::string FoldCase(const std::string& text) {
@@ -218,6 +224,35 @@ class Repository final : public ReadWriter {
     main_.Write([](QRConfigData& d) { d.PAXETargeted = false; });
     main_.Write([](QRConfigData& d) { d.PAXEEnvID.clear(); });
     cf_.UnsetAPI();
+  }
+
+  Result<std::string> RenewIAMSession(const std::string& failed, const TokenRenewal& renew) override {
+    auto lock = main_.Storage().LockAcrossProcesses();
+    if (!lock) return std::unexpected(lock.error());
+    main_.Reload();
+    const std::string stored = IAMToken();
+    if (!stored.empty() && stored != failed && !HasExpired(stored)) return stored;
+    const std::string refresh_token = IAMRefreshToken();
+    if (refresh_token.empty()) return Fail(SessionClosedError());
+    // A refresh token is single-use: a save that cannot happen must be known
+    // before it is spent.
+    if (auto writable = main_.Storage().CheckWritable(); !writable) return std::unexpected(writable.error());
+
+    Result<SessionTokens> renewed = renew(refresh_token);
+    if (!renewed) return std::unexpected(renewed.error());
+    if (renewed->AccessToken.empty()) return std::string();
+
+    main_.Reload();
+    if (IAMRefreshToken() != refresh_token) {
+      // The host changed the session meanwhile: a logout stays a logout, a
+      // new login stays that login.
+      std::string current = IAMToken();
+      if (IAMRefreshToken().empty() || current.empty()) return Fail(SessionClosedError());
+      return current;
+    }
+    main_.WriteTokens({{&QRConfigData::IAMToken, "IAMToken", renewed->AccessToken},
+                       {&QRConfigData::IAMRefreshToken, "IAMRefreshToken", renewed->RefreshToken}});
+    return renewed->AccessToken;
   }
 
   config::CFConfig& CFConfig() override { return cf_; }

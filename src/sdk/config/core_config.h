@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,23 @@ class CFConfig {
   // Empties the endpoints (one save), then empties PAXEEnvID and clears
   // PAXETargeted in the main file (a save each).
   virtual void UnsetAPI() = 0;
+};
+
+// The two tokens an identity service hands out for a session: the access
+// token as stored (the type, a blank, the token) and the refresh token.
+struct SessionTokens {
+  std::string AccessToken;
+  std::string RefreshToken;
+};
+
+// Renews a session's tokens with the given refresh token.
+using TokenRenewal = std::function<Result<SessionTokens>(const std::string& refresh_token)>;
+
+// The stored session holds no refresh token any more (a logout happened):
+// there is nothing to renew with.
+class SessionClosedError : public ErrorRecord {
+ public:
+  std::string Text() const override { return "the session was closed: there is no refresh token to renew it with"; }
 };
 
 // The main file, with the operations that combine both files.
@@ -153,6 +171,19 @@ class ReadWriter {
   // Main file: endpoints, region and cloud emptied (one save), PAXETargeted
   // cleared and PAXEEnvID emptied (a save each); then the side file's UnsetAPI.
   virtual void UnsetAPI() = 0;
+
+  // Renews the IAM access token `failed`, which the service no longer
+  // accepts, safely among several processes that renew the same session at
+  // once. Under an exclusive lock shared by every such process it reads the
+  // file again; an access token stored meanwhile by another process (other
+  // than `failed` and not expired) is the answer, and no refresh token is
+  // spent. Otherwise, once it is sure that the file can be saved, it calls
+  // `renew` with the stored refresh token and, reading the file once more,
+  // stores the two new tokens and changes nothing else. A session that was
+  // closed (no refresh token, before or during the renewal) fails with
+  // SessionClosedError and stays closed. An access token that `renew` leaves
+  // empty is not stored and answered as the empty text.
+  virtual Result<std::string> RenewIAMSession(const std::string& failed, const TokenRenewal& renew) = 0;
 
   // The side file; it lives as long as this object.
   virtual config::CFConfig& CFConfig() = 0;

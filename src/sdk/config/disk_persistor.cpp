@@ -52,4 +52,12 @@ Status DiskPersistor::Save(const DataInterface& data) {
   return WriteFileAtomically(filePath_, *bytes);
 }
 
+Result<std::optional<FileLock>> DiskPersistor::LockAcrossProcesses() {
+  auto lock = FileLock::Exclusive(filePath_ + ".lock");
+  if (!lock) return std::unexpected(lock.error());
+  return std::optional<FileLock>(std::move(*lock));
+}
+
+Status DiskPersistor::CheckWritable() const { return CheckFolderWritable(filePath_); }
+
 }  // namespace qn::sdk::config

@@ -24,6 +24,10 @@ class DiskPersistor : public Persistor {
   bool Exists() const override;
   Status Load(DataInterface& data) override;
   Status Save(const DataInterface& data) override;
+  // An exclusive lock on the file's lock file: the file's path and ".lock".
+  Result<std::optional<FileLock>> LockAcrossProcesses() override;
+  // The folder takes a new temporary file.
+  Status CheckWritable() const override;
 
   const std::string& FilePath() const { return filePath_; }
 

@@ -1,6 +1,7 @@
 #include "sdk/config/env.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,14 @@ Status Env::Set(const std::string& value) const {
     }
   }
   return {};
+}
+
+int HTTPTimeoutSeconds(int stored) {
+  std::string value = EnvHTTPTimeout.Get();
+  int parsed = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+  if (!value.empty() && error == std::errc() && end == value.data() + value.size()) return parsed;
+  return stored;
 }
 
 }  // namespace qn::sdk::config

@@ -32,5 +32,12 @@ inline const Env EnvConfigHome{{"ZEFRACLOUD_HOME", "TESMOR_HOME"}};
 inline const Env EnvConfigDir{{"ZEFRACLOUD_CONFIG_HOME"}};  // no older-brand form
 inline const Env EnvCLIName{{"ZEFRACLOUD_CLI", "TESMOR_CLI"}};
 inline const Env EnvPluginNamespace{{"ZEFRACLOUD_PLUGIN_NAMESPACE", "TESMOR_PLUGIN_NAMESPACE"}};
+// Seconds without a byte received after which an exchange fails even when
+// no overall time limit is set; 60 when unset or not a positive integer.
+inline const Env EnvHTTPStallTimeout{{"ZEFRACLOUD_HTTP_STALL_TIMEOUT"}};
+
+// The HTTP time limit in seconds: EnvHTTPTimeout when it holds a decimal
+// integer, otherwise `stored` (the host's setting). Zero or less: no limit.
+int HTTPTimeoutSeconds(int stored);
 
 }  // namespace qn::sdk::config

@@ -1,6 +1,8 @@
 #include "sdk/config/file_helpers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,19 +56,82 @@ Status WriteAll(int fd, const std::string& content, const std::string& path) {
   return {};
 }
 
-// Creates a new, empty file beside `target` named .NAME.tmp-XXXXXX; its
-// name is left in `temporary`. open() applies the umask to `mode`.
-int CreateTemporary(const std::string& target, unsigned mode, std::string& temporary) {
+// What a path that is no regular file is, for messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::unexpected<Error> NotRegular(const std::string& path, mode_t mode) {
+  return Fail(FileError("read", path, EINVAL, std::string("it is ") + KindOf(mode) + ", not a regular file"));
+}
+
+// Temporary files of a save to `target` are named "." + the target's name +
+// ".tmp-" + six letters or digits (mkostemp's pattern).
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;
+
+std::string TemporaryPrefix(const std::string& target) { return "." + BaseOf(target) + std::string(kTemporaryMark); }
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffix) return false;
+  for (char c : name.substr(prefix.size())) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// A writer holds an exclusive lock on its temporary file from creation to
+// rename, and the kernel drops that lock when the writer dies. So a
+// temporary file of ours that nobody holds is a leftover of a killed writer:
+// it may hold a live session, and it goes.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name, prefix)) continue;
+    int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+struct Temporary {
+  int fd = -1;
+  std::string path;
+};
+
+// A new temporary file beside `target`, made with `mode` (less the umask, as
+// any new file) and locked by us. A cleaner may remove the file between its
+// creation and our lock; then we make another.
+Result<Temporary> CreateTemporary(const std::string& target, unsigned mode) {
   static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::string folder = ParentOf(target);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = ParentOf(target) + "/." + BaseOf(target) + ".tmp-";
-    for (int i = 0; i < 6; ++i) temporary += kLetters[random() % kLetters.size()];
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd >= 0 || errno != EEXIST) return fd;
+    std::string name = folder + "/" + TemporaryPrefix(target);
+    for (size_t i = 0; i < kTemporarySuffix; ++i) name += kLetters[random() % kLetters.size()];
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return FailWith("create a temporary file in", folder);
+    }
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_nlink > 0) return Temporary{fd, std::move(name)};
+    ::close(fd);
   }
-  errno = EEXIST;
-  return -1;
+  return FailWith("create a temporary file in", folder, EEXIST);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -99,9 +164,15 @@ Status MakeDirs(const std::string& path, unsigned mode) {
 }
 
 Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FailWith("open", path);
+  // A named pipe or a device would block the open or the read for ever (or
+  // never end): such a path is refused before it is opened, and again after
+  // (non-blocking) in case it was swapped in meanwhile.
   struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    return NotRegular(path, status.st_mode);
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FailWith("open", path);
   if (::fstat(fd, &status) != 0) {
     int code = errno;
     ::close(fd);
@@ -110,6 +181,10 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
   if (S_ISDIR(status.st_mode)) {
     ::close(fd);
     return FailWith("read", path, EISDIR);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return NotRegular(path, status.st_mode);
   }
   if (status.st_size > 0 && static_cast<std::size_t>(status.st_size) > maxSize) {
     ::close(fd);
@@ -138,24 +213,21 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
 
 Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace, unsigned mode) {
   const std::string target = ResolveTarget(path);
-  std::string temporary;
-  int fd = CreateTemporary(target, mode, temporary);
-  if (fd < 0) return FailWith("open", path);
+  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
+  auto created = CreateTemporary(target, mode);
+  if (!created) return std::unexpected(created.error());
+  int fd = created->fd;
+  const std::string temporary = created->path;
 
+  // The descriptor (and with it the lock) is kept until the temporary file
+  // is renamed or removed, so no cleaner takes it for a leftover.
   auto discard = [&](std::unexpected<Error> failure) {
     ::unlink(temporary.c_str());
+    ::close(fd);
     return failure;
   };
-  if (auto written = WriteAll(fd, content, path); !written) {
-    ::close(fd);
-    return discard(std::unexpected(written.error()));
-  }
-  if (::fsync(fd) != 0) {
-    int code = errno;
-    ::close(fd);
-    return discard(FailWith("sync", path, code));
-  }
-  if (::close(fd) != 0) return discard(FailWith("close", path));
+  if (auto written = WriteAll(fd, content, path); !written) return discard(std::unexpected(written.error()));
+  if (::fsync(fd) != 0) return discard(FailWith("sync", path));
 
   if (replace) {
     if (::rename(temporary.c_str(), target.c_str()) != 0) return discard(FailWith("rename", path));
@@ -169,7 +241,16 @@ Status WriteFileAtomically(const std::string& path, const std::string& content, 
       ::unlink(temporary.c_str());
     }
   }
+  ::close(fd);  // the data was synced before the rename
   SyncFolder(ParentOf(target));
+  return {};
+}
+
+Status CheckFolderWritable(const std::string& path) {
+  auto created = CreateTemporary(ResolveTarget(path), 0600);
+  if (!created) return std::unexpected(created.error());
+  ::unlink(created->path.c_str());
+  ::close(created->fd);
   return {};
 }
 

@@ -15,7 +15,8 @@ namespace qn::sdk::config {
 Status MakeDirs(const std::string& path, unsigned mode);
 
 // The whole content of a regular file; fails with a FileError (EFBIG when
-// the file is larger than `maxSize`, EISDIR for a folder).
+// the file is larger than `maxSize`, EISDIR for a folder, EINVAL at once for
+// a named pipe, a device or a socket).
 Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 // Writes `content` to `path` so that the path holds either its old content
@@ -26,8 +27,14 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 // the temporary file is removed and `path` is untouched. A symbolic link at
 // `path` is kept and the file it points to is replaced. With `replace` false
 // an existing file is never replaced: the call then fails with a FileError
-// of code EEXIST.
+// of code EEXIST. The temporary file is locked while it exists; temporary
+// files of this name pattern that nobody holds (left by a writer that was
+// killed) are removed first.
 Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true,
                            unsigned mode = 0600);
+
+// Whether a save to `path` could create its temporary file: makes one and
+// removes it. Fails with the FileError that the save would meet.
+Status CheckFolderWritable(const std::string& path);
 
 }  // namespace qn::sdk::config

@@ -76,6 +76,9 @@ std::string JsonErrorText(const nlohmann::json::exception& e) {
   if (size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos) {
     what.erase(0, end + 2);
   }
+  // The parser quotes the text it read last, which may be a token cut off in
+  // the middle: the message keeps only where and what went wrong.
+  if (size_t quoted = what.find("; last read: "); quoted != std::string::npos) what.erase(quoted);
   return what;
 }
 
@@ -97,6 +100,12 @@ Status DecodeFields(const JsonIn& object, std::initializer_list<Field> fields) {
     if (auto decoded = field->decode(value); !decoded) return decoded;
   }
   return {};
+}
+
+Status DecodeObject(const JsonIn& value, std::initializer_list<Field> fields) {
+  if (value.is_null()) return {};
+  if (!value.is_object()) return Fail("expected a JSON object, got " + JsonKindName(value));
+  return DecodeFields(value, fields);
 }
 
 Field StringField(std::string_view key, std::string& target) {

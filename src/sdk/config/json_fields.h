@@ -1,5 +1,5 @@
-// Decoding JSON objects into typed records the way the host's files are
-// read: each member goes to the field of the same name, else to the first
+// Decoding JSON objects into typed records the way the host's files and the
+// identity services' replies are read: each member goes to the field of the same name, else to the first
 // field whose name matches ignoring ASCII letter case; members that match no
 // field are ignored; a JSON null leaves its field as it is; a value of the
 // wrong JSON type fails the whole decode.
@@ -43,7 +43,8 @@ struct Field {
   std::function<Status(const JsonIn&)> decode;  // never called with null
 };
 
-// The parser's message without its library prefix.
+// The parser's message without its library prefix and without the text it
+// read last (which may be part of a secret).
 std::string JsonErrorText(const nlohmann::json::exception& e);
 
 // Parses `content` as one JSON object.
@@ -52,6 +53,10 @@ Result<JsonIn> ParseObject(std::string_view content);
 // Applies `fields` to the members of `object`. The caller decodes into a
 // copy of its record so that a failure leaves the record untouched.
 Status DecodeFields(const JsonIn& object, std::initializer_list<Field> fields);
+
+// DecodeFields for a value that should be an object: null decodes to
+// nothing (every field keeps its value), any other kind of value fails.
+Status DecodeObject(const JsonIn& value, std::initializer_list<Field> fields);
 
 Field StringField(std::string_view key, std::string& target);
 Field BoolField(std::string_view key, bool& target);

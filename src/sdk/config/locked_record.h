@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -41,7 +42,15 @@ class LockedRecord {
   };
 
   LockedRecord(std::shared_ptr<Persistor> persistor, ErrorHandler handler, Data initial, Codec codec)
-      : persistor_(std::move(persistor)), handler_(std::move(handler)), data_(std::move(initial)), codec_(codec) {}
+      : persistor_(std::move(persistor)), handler_(std::move(handler)), initial_(initial), data_(std::move(initial)),
+        codec_(codec) {}
+
+  // One token key to change in a token save.
+  struct TokenChange {
+    std::string Data::*field;
+    const char* key;
+    std::string value;
+  };
 
   // Runs `read` on the record under the shared lock and returns its result.
   template <class F>
@@ -64,16 +73,37 @@ class LockedRecord {
 
   // Sets the token `field` (file key `key`) and saves the raw image.
   void WriteToken(std::string Data::*field, const char* key, std::string value) {
+    WriteTokens({{field, key, std::move(value)}});
+  }
+
+  // Sets several token keys and saves the raw image once.
+  void WriteTokens(std::initializer_list<TokenChange> changes) {
     std::unique_lock lock(mutex_);
     EnsureLoaded();
     // A file that was never read (created from defaults, or unreadable)
     // leaves the image empty; start from the record so that the file keeps
     // every key it must have.
     if (data_.raw.empty()) data_.raw = nlohmann::json(codec_.encode(data_));
-    data_.*field = value;
-    data_.raw[key] = std::move(value);
+    for (const TokenChange& change : changes) {
+      data_.*(change.field) = change.value;
+      data_.raw[change.key] = change.value;
+    }
     Report(persistor_->Save(RawImageFile(data_.raw)));
   }
+
+  // Reads the file again, as another process may have changed it: the
+  // record and its raw image become the file's content. A failure goes to
+  // the error handler and leaves the record as it was.
+  void Reload() {
+    std::unique_lock lock(mutex_);
+    EnsureLoaded();  // the first load is done, and never repeated by it
+    Data fresh = initial_;
+    RecordFile file(fresh, codec_);
+    if (auto loaded = persistor_->Load(file); !loaded) return Report(loaded);
+    data_ = std::move(fresh);
+  }
+
+  Persistor& Storage() { return *persistor_; }
 
  private:
   class RecordFile : public DataInterface {
@@ -110,6 +140,7 @@ class LockedRecord {
 
   std::shared_ptr<Persistor> persistor_;
   ErrorHandler handler_;
+  const Data initial_;
   mutable Data data_;
   Codec codec_;
   mutable std::once_flag loaded_;

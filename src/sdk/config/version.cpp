@@ -1,12 +1,10 @@
 #include "sdk/config/version.h"
 
-#include <fmt/format.h>
-
 namespace qn::sdk::config {
 
-std::string VersionType::String() const {
-  if (Major == 0 && Minor == 0 && Build == 0) return "";
-  return fmt::format("{}.{}.{}", Major, Minor, Build);
+std::string StoredVersion(const VersionType& version) {
+  if (version == VersionType{}) return "";
+  return version.String();
 }
 
 }  // namespace qn::sdk::config

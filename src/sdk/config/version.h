@@ -1,21 +1,14 @@
-// The version of this SDK, written into the host's main file by every
-// ordinary save and reported in the plugin metadata.
+// The SDK version as the host's main file stores it.
 #pragma once
 
 #include <string>
 
+#include "sdk/version.h"
+
 namespace qn::sdk::config {
 
-struct VersionType {
-  int Major = 0;
-  int Minor = 0;
-  int Build = 0;
-
-  // "Major.Minor.Build"; empty for 0.0.0, which stands for "no version".
-  std::string String() const;
-  bool operator==(const VersionType&) const = default;
-};
-
-inline constexpr VersionType Version{0, 3, 0};
+// "Major.Minor.Build"; empty for 0.0.0, which the main file reads as "no
+// version".
+std::string StoredVersion(const VersionType& version);
 
 }  // namespace qn::sdk::config

@@ -1,10 +1,13 @@
 #include "sdk/http/curl_transport.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "sdk/http/curl_library.h"
+#include "sdk/i18n/translate.h"
 
 namespace qn::sdk::http {
 namespace {
@@ -27,6 +30,9 @@ bool IsUnknownAuthority(long verify_result) {
 }
 
 constexpr long kHostnameMismatch = 62;
+constexpr std::chrono::seconds kStallTimeout{60};
+
+std::string MebibytesText(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 std::string EnvOr(const std::string& value, const char* variable) {
   if (!value.empty()) return value;
@@ -53,24 +59,44 @@ struct CurlTransport::Exchange {
   std::chrono::milliseconds tls_handshake_timeout{0};
   std::optional<Clock::time_point> tls_started_at;
   bool handshake_timed_out = false;
+  std::size_t max_body = kMaxJSONReplyBytes;
+  bool too_large = false;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
+  // Returning less than was given makes libcurl stop the exchange.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* exchange = static_cast<Exchange*>(self);
     std::string& body = exchange->response.body;
-    if (body.empty()) {
-      // Room for the announced length at once: a large body (a document)
-      // is then not copied again and again as it grows. The announcement
-      // is only a hint, and a bounded one.
-      constexpr curl_off_t kMostReserved = curl_off_t{256} << 20;
-      curl_off_t announced = -1;
-      if (exchange->lib->easy_getinfo(exchange->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-          announced > 0) {
-        body.reserve(static_cast<size_t>(std::min(announced, kMostReserved)));
-      }
+    if (size * count > exchange->max_body - body.size()) {
+      exchange->too_large = true;
+      return 0;
+    }
+    // Grow geometrically, but never past the limit, so that a body near the
+    // limit does not take twice its size. (A string's own reserve may double
+    // what is asked for; a fresh string gets exactly the capacity asked.)
+    if (body.size() + size * count > body.capacity()) {
+      std::string larger;
+      // Powers of two, so that the last step lands on a limit that is one.
+      larger.reserve(std::min(exchange->max_body, std::bit_ceil(std::max(body.capacity() * 2, body.size() + size * count))));
+      larger.append(body);
+      body.swap(larger);
     }
     body.append(data, size * count);
     return size * count;
+  }
+
+  // A declared length over the limit stops the exchange before the body
+  // comes; one within it is reserved at once, so the body grows in place.
+  bool AcceptLength(std::string_view value) {
+    unsigned long long length = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (error != std::errc() || end != value.data() + value.size()) return true;
+    if (length > max_body) {
+      too_large = true;
+      return false;
+    }
+    if (response.status >= 200) response.body.reserve(static_cast<std::size_t>(length));
+    return true;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -92,6 +118,8 @@ struct CurlTransport::Exchange {
       exchange->headers_done = true;
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
       response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+      const Header& header = response.headers.back();
+      if (HeaderNameEquals(header.name, "Content-Length") && !exchange->AcceptLength(header.value)) return 0;
     }
     return size * count;
   }
@@ -146,6 +174,16 @@ CURLcode Perform(const CurlLibrary& lib, CURLM* multi, CurlTransport::Exchange& 
 }
 }  // namespace
 
+std::chrono::seconds DefaultStallTimeout() {
+  const char* value = std::getenv("ZEFRACLOUD_HTTP_STALL_TIMEOUT");
+  if (value == nullptr) return kStallTimeout;
+  std::string_view text(value);
+  long long seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds <= 0) return kStallTimeout;
+  return std::chrono::seconds(seconds);
+}
+
 CurlTransport::CurlTransport(CurlOptions options) : options_(std::move(options)) {}
 
 CurlTransport::~CurlTransport() {
@@ -179,6 +217,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   exchange.lib = &lib;
   exchange.curl = curl;
   exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
+  exchange.max_body = request.max_reply_bytes;
 
   std::optional<std::string> setopt_failure;
   auto set = [&](CURLoption option, auto value) {
@@ -198,6 +237,10 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   set(CURLOPT_BUFFERSIZE, 100L * 1024);
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
   if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  if (options_.stall_timeout.count() > 0) {
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);  // bytes per second
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.stall_timeout.count()));
+  }
   set(CURLOPT_TCP_KEEPALIVE, 1L);
   set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options_.keep_alive.count()));
   set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(options_.keep_alive.count()));
@@ -268,6 +311,10 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
 
   std::string detail = exchange.error_buffer[0] != '\0' ? exchange.error_buffer : lib.easy_strerror(code);
   if (exchange.handshake_timed_out) return fail(FailureKind::kTimeout, "TLS handshake timeout");
+  if (exchange.too_large) {
+    return fail(FailureKind::kReplyTooLarge,
+                i18n::T("the reply is larger than {{.Limit}}, the most that is read", {{"Limit", MebibytesText(request.max_reply_bytes)}}));
+  }
 
   FailureKind kind = FailureKind::kOther;
   switch (code) {
@@ -282,6 +329,17 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
       curl_off_t connected = 0;
       lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
       kind = connected == 0 ? FailureKind::kConnectTimeout : FailureKind::kTimeout;
+      // Once connected, a time-out before the overall limit (or without one)
+      // is the stall limit's.
+      if (connected != 0 && options_.stall_timeout.count() > 0) {
+        curl_off_t elapsed_us = 0;
+        lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
+        auto elapsed = std::chrono::microseconds(elapsed_us);
+        // (libcurl may stop a few milliseconds short of the overall limit.)
+        if (options_.timeout.count() <= 0 || elapsed + std::chrono::milliseconds(200) < options_.timeout) {
+          kind = FailureKind::kStalled;
+        }
+      }
       break;
     }
     case CURLE_PEER_FAILED_VERIFICATION: {
@@ -314,7 +372,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   }
   // A reply whose head arrived whole is a response with a broken body.
   if (exchange.headers_done && exchange.response.status >= 200 &&
-      (kind == FailureKind::kConnectionClosed || kind == FailureKind::kTimeout)) {
+      (kind == FailureKind::kConnectionClosed || kind == FailureKind::kTimeout || kind == FailureKind::kStalled)) {
     exchange.response.body_error = Error(TransportError(kind, request.method, request.url, detail));
     return std::move(exchange.response);
   }

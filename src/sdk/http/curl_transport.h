@@ -5,7 +5,8 @@
 // Every exchange: HTTP/1.1; proxy chosen from the standard environment
 // variables (https_proxy, HTTPS_PROXY, http_proxy, ALL_PROXY, NO_PROXY, ...);
 // connection limit and TCP keep-alive period; TLS handshake limit; overall
-// limit when one is set; the server's certificate verified against the
+// limit when one is set; a stall limit (nothing received for a while); a
+// reply body no larger than the request allows; the server's certificate verified against the
 // system's authorities, or SSL_CERT_FILE / SSL_CERT_DIR when set, unless
 // verification is switched off. Only the caller's headers are sent besides
 // Host and the body's length: no Accept, Accept-Encoding, User-Agent or
@@ -21,8 +22,15 @@
 
 namespace qn::sdk::http {
 
+// The stall time limit: ZEFRACLOUD_HTTP_STALL_TIMEOUT seconds when it holds a
+// positive integer, otherwise 60 seconds.
+std::chrono::seconds DefaultStallTimeout();
+
 struct CurlOptions {
   std::chrono::milliseconds timeout{0};  // the whole exchange; zero or less: no limit
+  // An exchange on which no byte moves for this long fails, with or without
+  // an overall limit; zero or less: no such limit.
+  std::chrono::seconds stall_timeout = DefaultStallTimeout();
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
   std::chrono::milliseconds tls_handshake_timeout{std::chrono::seconds(10)};
   std::chrono::seconds keep_alive{30};

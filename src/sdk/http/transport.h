@@ -4,6 +4,7 @@
 // on 127.0.0.1 or a scripted fake at the end of the chain.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,18 @@ struct Header {
 // without regard to letter case.
 using Headers = std::vector<Header>;
 
+// The most a reply body may hold: generous for any JSON list or record, and
+// for a PDF document; a larger reply fails rather than fill the memory.
+inline constexpr std::size_t kMaxJSONReplyBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxDocumentReplyBytes = std::size_t{256} << 20;
+
 struct Request {
   std::string method = "GET";
   std::string url;
   Headers headers;
   std::string body;  // the bytes to send; empty sends no body (POST sends an empty one)
+  // A reply whose body would be larger fails with FailureKind::kReplyTooLarge.
+  std::size_t max_reply_bytes = kMaxJSONReplyBytes;
 };
 
 struct Response {

@@ -11,4 +11,9 @@ std::string TransportError::Text() const {
   return method + " \"" + url_ + "\": " + detail_;
 }
 
+bool IsTimeout(const Error& error) {
+  const auto* failure = error.As<TransportError>();
+  return failure != nullptr && failure->IsTimeout();
+}
+
 }  // namespace qn::sdk::http

@@ -20,6 +20,8 @@ enum class FailureKind {
   kInvalidCertificate,      // certificate expired, not yet valid or otherwise unusable
   kTLS,                     // another TLS failure
   kConnectionClosed,        // the server closed the connection before answering
+  kStalled,                 // no byte arrived for the stall time limit
+  kReplyTooLarge,           // the reply body exceeds the request's limit
   kLibraryMissing,          // the HTTP library could not be loaded
   kOther,
 };
@@ -40,6 +42,11 @@ class TransportError : public ErrorRecord {
     return kind_ == FailureKind::kConnectionRefused || kind_ == FailureKind::kHostNotFound ||
            kind_ == FailureKind::kConnectTimeout;
   }
+  // A time limit ran out: connecting, the handshake, the whole exchange, or
+  // a connection on which nothing arrived.
+  bool IsTimeout() const {
+    return kind_ == FailureKind::kConnectTimeout || kind_ == FailureKind::kTimeout || kind_ == FailureKind::kStalled;
+  }
   bool IsCertificate() const {
     return kind_ == FailureKind::kUnknownAuthority || kind_ == FailureKind::kHostnameMismatch ||
            kind_ == FailureKind::kInvalidCertificate;
@@ -54,5 +61,8 @@ class TransportError : public ErrorRecord {
   std::string url_;
   std::string detail_;
 };
+
+// Whether `error` is a failed exchange whose time limit ran out.
+bool IsTimeout(const Error& error);
 
 }  // namespace qn::sdk::http

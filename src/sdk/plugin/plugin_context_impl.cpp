@@ -1,14 +1,18 @@
 #include "sdk/plugin/plugin_context_impl.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "sdk/auth/iam/client.h"
 #include "sdk/auth/uaa/client.h"
 #include "sdk/config/env.h"
 #include "sdk/config/paths.h"
+#include "sdk/http/curl_transport.h"
 #include "sdk/rest/client.h"
 
 #ifndef QN_IAM_CLIENT_SECRET
@@ -44,6 +48,30 @@ long long PartNumber(const std::vector<std::string_view>& parts, size_t at) {
   auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), number);
   if (error != std::errc() || end != part.data() + part.size()) return 0;
   return number;
+}
+
+// The identity services' transport: the same overall time limit as the
+// service's requests, and the transport's stall and reply-size limits. It
+// is made only when the first renewal goes out.
+class LazyLimitedTransport final : public http::Transport {
+ public:
+  explicit LazyLimitedTransport(const config::ReadWriter& repository) : repository_(repository) {}
+  Result<http::Response> RoundTrip(const http::Request& request) override {
+    if (!inner_) {
+      http::CurlOptions options;
+      options.timeout = std::chrono::seconds(std::max(0, config::HTTPTimeoutSeconds(repository_.HTTPTimeout())));
+      inner_ = std::make_unique<http::CurlTransport>(options);
+    }
+    return inner_->RoundTrip(request);
+  }
+
+ private:
+  const config::ReadWriter& repository_;
+  std::unique_ptr<http::CurlTransport> inner_;
+};
+
+std::shared_ptr<http::Transport> LimitedTransport(const config::ReadWriter& repository) {
+  return std::make_shared<LazyLimitedTransport>(repository);
 }
 
 // The token text the host stores: the type, one blank, the token.
@@ -90,7 +118,7 @@ Result<std::string> CoreCFContext::RefreshUAAToken() {
 CorePluginContext::CorePluginContext(std::unique_ptr<config::ReadWriter> repository, std::string plugin_directory,
                                      std::shared_ptr<http::Transport> identity_transport)
     : repo_(std::move(repository)),
-      identity_transport_(std::move(identity_transport)),
+      identity_transport_(identity_transport ? std::move(identity_transport) : LimitedTransport(*repo_)),
       cf_(repo_->CFConfig(), identity_transport_),
       plugin_directory_(std::move(plugin_directory)),
       plugin_config_(config::JoinPath(plugin_directory_, "config.json")) {}
@@ -126,15 +154,23 @@ Result<std::string> CorePluginContext::RefreshIAMToken() {
                             .UAAClientID = kCFClientID,
                             .UAAClientSecret = ""},
                            rest::Client(identity_transport_, {}));
-  Result<auth::iam::Token> token = client.GetToken(auth::iam::RefreshTokenRequest(repo_->IAMRefreshToken()));
-  if (!token) return Fail(token.error());
-  // A reply without an access token would overwrite a usable session with
-  // a useless one: nothing is stored and the caller sees an empty token.
-  if (token->AccessToken.empty()) return std::string();
-  std::string text = TokenText(token->TokenType, token->AccessToken);
-  repo_->SetIAMToken(text);
-  repo_->SetIAMRefreshToken(token->RefreshToken);
-  return text;
+  // Other runs of this plugin may be renewing the same session right now;
+  // the repository lets one of them spend the refresh token and the others
+  // take the token it stored.
+  auto renew = [&client](const std::string& refresh_token) -> Result<config::SessionTokens> {
+    Result<auth::iam::Token> token = client.GetToken(auth::iam::RefreshTokenRequest(refresh_token));
+    if (!token) return Fail(token.error());
+    // A reply without an access token would overwrite a usable session
+    // with a useless one: nothing is stored and the caller sees an empty token.
+    if (token->AccessToken.empty()) return config::SessionTokens{};
+    return config::SessionTokens{TokenText(token->TokenType, token->AccessToken), token->RefreshToken};
+  };
+  Result<std::string> renewed = repo_->RenewIAMSession(repo_->IAMToken(), renew);
+  if (!renewed && renewed.error().Is<config::SessionClosedError>()) {
+    // After a logout there is nothing to renew: the login has expired.
+    return Fail(auth::InvalidTokenError(renewed.error().Text()));
+  }
+  return renewed;
 }
 
 }  // namespace qn::sdk::plugin

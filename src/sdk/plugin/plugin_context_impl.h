@@ -52,9 +52,9 @@ class CoreCFContext final : public CFContext {
 
 class CorePluginContext final : public PluginContext {
  public:
-  // `identity_transport` carries the token renewals; none means the
-  // process-wide default transport (untraced, the host's time-out and SSL
-  // switch do not apply to it).
+  // `identity_transport` carries the token renewals; none means a transport
+  // of its own (untraced, the host's SSL switch does not apply to it) with
+  // the same time limit as the service's requests.
   CorePluginContext(std::unique_ptr<config::ReadWriter> repository, std::string plugin_directory,
                     std::shared_ptr<http::Transport> identity_transport = nullptr);
 

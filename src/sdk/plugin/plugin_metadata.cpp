@@ -83,10 +83,6 @@ void Write(Writer& out, const Namespace& ns) {
 
 }  // namespace
 
-std::string VersionType::String() const {
-  return std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Build);
-}
-
 std::vector<std::string> Command::NameAndAliases() const {
   if (Aliases && !Aliases->empty()) return Prepend(Name, *Aliases);
   if (!Alias.empty()) return {Name, Alias};

@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "sdk/error.h"
+#include "sdk/version.h"
 
 namespace qn::sdk::plugin {
-
-struct VersionType {
-  int Major = 0;
-  int Minor = 0;
-  int Build = 0;
-  // "%d.%d.%d", also for 0.0.0.
-  std::string String() const;
-  bool operator==(const VersionType&) const = default;
-};
 
 // The maturity label of a namespace or command; this plugin leaves it empty.
 using Stage = std::string;
@@ -68,9 +60,6 @@ struct PluginMetadata {
 
   std::vector<std::string> NameAndAliases() const;
 };
-
-// The version of this plugin SDK, stamped into the metadata at start-up.
-inline constexpr VersionType kSDKVersion{0, 3, 0};
 
 // The metadata document: compact JSON, members in declaration order, no
 // line break after it.

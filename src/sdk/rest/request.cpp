@@ -5,6 +5,7 @@
 #include <random>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "sdk/json/writer.h"
 
@@ -69,6 +70,9 @@ Status ValidateURL(const std::string& url) {
   return {};
 }
 
+JSONBody::JSONBody(const nlohmann::ordered_json& value) : compact_(json::Write(value)) {}
+JSONBody::JSONBody(const nlohmann::json& value) : compact_(json::Write(value)) {}
+
 Request::Request(std::string method, std::string raw_url) : method_(std::move(method)), raw_url_(std::move(raw_url)) {}
 
 Request& Request::Method(std::string method) {
@@ -132,11 +136,9 @@ Result<std::string> Request::BuildCustomBody() {
       CloseIfFile(stream);
       return content;
     }
-    Result<std::string> operator()(const nlohmann::ordered_json& value) const { return Checked(json::Write(value)); }
-    Result<std::string> operator()(const nlohmann::json& value) const { return Checked(json::Write(value)); }
-    static Result<std::string> Checked(Result<std::string> encoded) {
-      if (!encoded) return Fail("Invalid JSON request: " + encoded.error().Text());
-      return encoded;
+    Result<std::string> operator()(const JSONBody& value) const {
+      if (!value.compact()) return Fail("Invalid JSON request: " + value.compact().error().Text());
+      return value.compact();
     }
   };
   return std::visit(Encode{}, body_);

@@ -3,6 +3,7 @@
 // operations and turned into an HTTP request by Build.
 #pragma once
 
+#include <concepts>
 #include <istream>
 #include <map>
 #include <memory>
@@ -10,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "sdk/error.h"
 #include "sdk/http/transport.h"
@@ -28,10 +29,25 @@ struct File {
   std::string Type;                       // the part's content type; empty means application/octet-stream
 };
 
+// A JSON value in its compact form, written where the body is set (so that
+// this header needs no JSON library), or why it could not be written (a NaN):
+// that failure is the request's when it is built.
+class JSONBody {
+ public:
+  explicit JSONBody(const nlohmann::ordered_json& value);
+  explicit JSONBody(const nlohmann::json& value);
+  const Result<std::string>& compact() const { return compact_; }
+
+ private:
+  Result<std::string> compact_;
+};
+
 // A body value: bytes or text sent unchanged, a stream read and sent
 // unchanged, or a JSON value sent in its compact form.
-using BodyValue = std::variant<std::monostate, std::string, std::shared_ptr<std::istream>, nlohmann::ordered_json,
-                               nlohmann::json>;
+using BodyValue = std::variant<std::monostate, std::string, std::shared_ptr<std::istream>, JSONBody>;
+
+template <class T>
+concept JSONValue = std::same_as<T, nlohmann::ordered_json> || std::same_as<T, nlohmann::json>;
 
 class Request {
  public:
@@ -46,6 +62,10 @@ class Request {
   Request& Field(const std::string& name, std::string value);
   Request& File(const std::string& field_name, rest::File file);
   Request& Body(BodyValue value);
+  template <JSONValue J>
+  Request& Body(const J& value) {
+    return Body(BodyValue(JSONBody(value)));
+  }
 
   // The HTTP request. Query parameters are merged into the URL's own query,
   // sorted by name; file parts make a multipart body (file parts first, then

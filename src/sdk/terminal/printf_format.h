@@ -13,8 +13,6 @@
 #include <type_traits>
 #include <variant>
 
-#include <fmt/format.h>
-
 namespace qn::sdk::terminal {
 
 using FormatArg = std::variant<std::string, long long, unsigned long long, double, bool>;
@@ -26,7 +24,8 @@ FormatArg ToFormatArg(const T& value) {
   else if constexpr (std::is_integral_v<T>) return static_cast<unsigned long long>(value);
   else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(value);
   else if constexpr (std::is_convertible_v<const T&, std::string_view>) return std::string(std::string_view(value));
-  else return fmt::format("{}", value);
+  else if constexpr (std::is_enum_v<T>) return ToFormatArg(static_cast<std::underlying_type_t<T>>(value));
+  else static_assert(std::is_enum_v<T>, "fill a format from text, numbers and booleans");
 }
 
 std::string FillFormat(std::string_view format, std::span<const FormatArg> args);

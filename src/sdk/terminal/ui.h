@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/printf.h>
-
 #include "sdk/error.h"
 #include "sdk/terminal/printf_format.h"
 #include "sdk/terminal/prompt.h"

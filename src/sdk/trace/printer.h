@@ -1,13 +1,12 @@
 // The trace printer interface and the process-wide Logger.
 #pragma once
 
+#include <charconv>
 #include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <fmt/format.h>
 
 #include "sdk/terminal/printf_format.h"
 
@@ -20,15 +19,24 @@ template <class T>
 constexpr bool kIsText = std::is_convertible_v<const T&, std::string_view>;
 
 // The default text form of one value: a string unchanged, an error as its
-// text, anything else as fmt formats it.
+// text, a boolean as true or false, a character as itself, a number in its shortest decimal form.
 template <class T>
 std::string ValueText(const T& value) {
   if constexpr (kIsText<T>) {
     return std::string(std::string_view(value));
   } else if constexpr (std::is_same_v<T, Error>) {
     return value.Text();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value ? "true" : "false";
+  } else if constexpr (std::is_same_v<T, char>) {
+    return std::string(1, value);
+  } else if constexpr (std::is_enum_v<T>) {
+    return ValueText(static_cast<std::underlying_type_t<T>>(value));
   } else {
-    return fmt::format("{}", value);
+    static_assert(std::is_arithmetic_v<T>, "trace text, errors, booleans and numbers");
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
   }
 }
 }  // namespace detail

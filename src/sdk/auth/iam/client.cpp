@@ -2,48 +2,46 @@
 
 #include <algorithm>
 
-#include "sdk/auth/json_members.h"
+#include "sdk/config/json_fields.h"
 
 namespace qn::sdk::auth::iam {
 namespace {
 
+using config::DecodeObject;
+using config::Int64Field;
+using config::JsonIn;
+using config::StringField;
+
 Status DecodeToken(const nlohmann::json& value, Token& token) {
   std::int64_t expiration = 0;
-  for (Status status : {RequireObject(value), ReadString(value, "access_token", token.AccessToken),
-                        ReadString(value, "refresh_token", token.RefreshToken),
-                        ReadString(value, "token_type", token.TokenType), ReadString(value, "scope", token.Scope),
-                        ReadInt64(value, "expiration", expiration), ReadString(value, "uaa_token", token.UAAToken),
-                        ReadString(value, "uaa_refresh_token", token.UAARefreshToken),
-                        ReadInt64(value, "qor_user_id", token.QORUserID), ReadString(value, "qor_token", token.QORToken)}) {
-    if (!status) return status;
-  }
+  auto decoded = DecodeObject(JsonIn(value), {StringField("access_token", token.AccessToken),
+                                              StringField("refresh_token", token.RefreshToken),
+                                              StringField("token_type", token.TokenType),
+                                              StringField("scope", token.Scope),
+                                              Int64Field("expiration", expiration),
+                                              StringField("uaa_token", token.UAAToken),
+                                              StringField("uaa_refresh_token", token.UAARefreshToken),
+                                              Int64Field("qor_user_id", token.QORUserID),
+                                              StringField("qor_token", token.QORToken)});
+  if (!decoded) return decoded;
   token.Expiry = std::chrono::sys_seconds(std::chrono::seconds(expiration));
   return {};
 }
 
 Status DecodeEndpoint(const nlohmann::json& value, Endpoint& endpoint) {
-  for (Status status : {RequireObject(value), ReadString(value, "authorization_endpoint", endpoint.AuthURL),
-                        ReadString(value, "token_endpoint", endpoint.TokenURL),
-                        ReadString(value, "passcode_endpoint", endpoint.PasscodeURL)}) {
-    if (!status) return status;
-  }
-  return {};
+  return DecodeObject(JsonIn(value), {StringField("authorization_endpoint", endpoint.AuthURL),
+                                      StringField("token_endpoint", endpoint.TokenURL),
+                                      StringField("passcode_endpoint", endpoint.PasscodeURL)});
 }
 
-Status DecodeAPIError(const nlohmann::json& value, APIError& error) {
-  for (Status status : {RequireObject(value), ReadString(value, "errorCode", error.ErrorCode),
-                        ReadString(value, "errorMessage", error.ErrorMessage),
-                        ReadString(value, "errorDetails", error.ErrorDetails)}) {
-    if (!status) return status;
-  }
-  if (value.is_object() && value.contains("requirements")) {
-    const auto& requirements = value["requirements"];
-    for (Status status : {RequireObject(requirements), ReadString(requirements, "code", error.Requirements.ErrorCode),
-                          ReadString(requirements, "error", error.Requirements.ErrorMessage)}) {
-      if (!status) return status;
-    }
-  }
-  return {};
+Status DecodeAPIError(const JsonIn& value, APIError& error) {
+  auto requirements = [&error](const JsonIn& member) {
+    return config::DecodeFields(member, {StringField("code", error.Requirements.ErrorCode),
+                                 StringField("error", error.Requirements.ErrorMessage)});
+  };
+  return DecodeObject(value, {StringField("errorCode", error.ErrorCode), StringField("errorMessage", error.ErrorMessage),
+                              StringField("errorDetails", error.ErrorDetails),
+                              config::ObjectField("requirements", requirements)});
 }
 
 void AddFields(rest::Request& request, const rest::Values& values) {
@@ -57,7 +55,7 @@ void AddFields(rest::Request& request, const rest::Values& values) {
 Error MapError(const Error& error) {
   const auto* response = error.As<rest::ErrorResponse>();
   if (response == nullptr) return error;
-  auto parsed = ParseJSON(response->Message);
+  auto parsed = config::ParseObject(response->Message);
   APIError body;
   if (!parsed || !DecodeAPIError(*parsed, body) || body.ErrorCode.empty()) return error;
   const std::string& description = body.ErrorDetails.empty() ? body.ErrorMessage : body.ErrorDetails;
@@ -108,8 +106,7 @@ Result<std::string> Client::InitiateQORPhoneFactor(const TokenRequest& token_req
   AddFields(request, token_request.FormValues());
   std::string authentication_token;
   rest::Target target([&](const nlohmann::json& value) -> Status {
-    if (auto object = RequireObject(value); !object) return object;
-    return ReadString(value, "authenticationToken", authentication_token);
+    return DecodeObject(JsonIn(value), {StringField("authenticationToken", authentication_token)});
   });
   if (auto sent = Send(request, target); !sent) return Fail(sent.error());
   return authentication_token;

@@ -1,19 +1,20 @@
 #include "sdk/auth/uaa/client.h"
 
-#include "sdk/auth/json_members.h"
+#include "sdk/config/json_fields.h"
 
 namespace qn::sdk::auth::uaa {
 namespace {
 
+using config::DecodeObject;
+using config::JsonIn;
+using config::StringField;
+
 Status DecodeToken(const nlohmann::json& value, Token& token) {
   std::int64_t expires_in = 0;  // must be an integer when present; its value is not kept
-  for (Status status : {RequireObject(value), ReadString(value, "access_token", token.AccessToken),
-                        ReadString(value, "refresh_token", token.RefreshToken),
-                        ReadString(value, "token_type", token.TokenType), ReadString(value, "scope", token.Scope),
-                        ReadInt64(value, "expires_in", expires_in)}) {
-    if (!status) return status;
-  }
-  return {};
+  return DecodeObject(JsonIn(value), {StringField("access_token", token.AccessToken),
+                                      StringField("refresh_token", token.RefreshToken),
+                                      StringField("token_type", token.TokenType), StringField("scope", token.Scope),
+                                      config::Int64Field("expires_in", expires_in)});
 }
 
 }  // namespace
@@ -21,12 +22,12 @@ Status DecodeToken(const nlohmann::json& value, Token& token) {
 Error MapError(const Error& error) {
   const auto* response = error.As<rest::ErrorResponse>();
   if (response == nullptr) return error;
-  auto parsed = ParseJSON(response->Message);
+  auto parsed = config::ParseObject(response->Message);
   if (!parsed) return error;
   APIError body;
-  for (Status status : {RequireObject(*parsed), ReadString(*parsed, "error", body.ErrorCode),
-                        ReadString(*parsed, "error_description", body.Description)}) {
-    if (!status) return error;
+  if (!DecodeObject(*parsed, {StringField("error", body.ErrorCode),
+                              StringField("error_description", body.Description)})) {
+    return error;
   }
   if (body.ErrorCode.empty()) return error;
   if (body.ErrorCode == "invalid-token") return InvalidTokenError(body.Description);

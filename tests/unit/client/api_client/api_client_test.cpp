@@ -16,14 +16,17 @@
 #include "support/https_server.h"
 #include "support/process.h"
 #include "support/tinyproxy.h"
-#include "unit/sdk/config/config_fixtures.h"
+#include "support/scoped_env.h"
 
 namespace qn::client::api_client {
 namespace {
 
 using namespace std::chrono_literals;
-using qn::sdk::config::testing::ScopedEnv;
+using qn::testing::HeadCapture;
 using qn::testing::RawServer;
+using qn::testing::ScopedEnv;
+using qn::testing::ServedReply;
+using qn::testing::ServedRequest;
 using qn::testing::TempDir;
 using qn::testing::TestPKI;
 using qn::testing::TestServer;
@@ -85,19 +88,16 @@ class ScriptedServer {
     std::string authorization, body;
   };
   explicit ScriptedServer(std::unique_ptr<TestServer> server) : server_(std::move(server)) {
-    auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Serve([this](const ServedRequest& request, ServedReply& reply) {
       std::lock_guard lock(mutex_);
       std::string body = request.body;  // a multipart body arrives parsed into its parts
-      for (const auto& [name, part] : request.files) body += name + "=" + part.content + ";";
-      seen_.push_back({request.get_header_value("Authorization"), body});
+      for (const auto& [name, content] : request.parts) body += name + "=" + content + ";";
+      seen_.push_back({request.Header("Authorization"), body});
       int status = statuses_.empty() ? 200 : statuses_.front();
       if (statuses_.size() > 1) statuses_.erase(statuses_.begin());
-      response.status = status;
-      response.set_content(status == 200 ? R"({"ok":true})" : R"(not authorized)", "application/json");
-    };
-    server_->server().Get(".*", handle);
-    server_->server().Post(".*", handle);
-    server_->server().Put(".*", handle);
+      reply.status = status;
+      reply.Set(status == 200 ? R"({"ok":true})" : R"(not authorized)", "application/json");
+    });
     server_->Start();
   }
   void Answer(std::vector<int> statuses) { statuses_ = std::move(statuses); }
@@ -185,16 +185,7 @@ TEST(ServerErrors, Texts) {
 
 // The exact request head: URL, then the token and the default headers in order.
 TEST_F(APIClientTest, RequestCarriesTheURLTokenAndDefaultHeadersInOrder) {
-  std::mutex mutex;
-  std::vector<std::string> heads;
-  RawServer server([&](int socket, RawServer&) {
-    std::string head = RawServer::ReadHead(socket);
-    {
-      std::lock_guard lock(mutex);
-      heads.push_back(head);
-    }
-    RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
-  });
+  HeadCapture server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
   struct Case {
     std::string locale, languages;
   } const cases[] = {
@@ -209,8 +200,7 @@ TEST_F(APIClientTest, RequestCarriesTheURLTokenAndDefaultHeadersInOrder) {
     auto response = client.GET("//gateways/./{id}/", Params{}, &reader);
     ASSERT_TRUE(response) << response.error().Text();
     EXPECT_EQ(reader.calls, 1);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(heads.back(), "GET /v1/gateways/gw-1?version=2019-12-18 HTTP/1.1\r\n"
+    EXPECT_EQ(server.heads().back(), "GET /v1/gateways/gw-1?version=2019-12-18 HTTP/1.1\r\n"
                             "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
                             "Authorization: Bearer AT-1\r\n"
                             "Accept: application/json\r\n"
@@ -371,9 +361,9 @@ TEST_F(APIClientTest, CustomAuthoritiesFromTheEnvironment) {
 
 TEST_F(APIClientTest, TimeoutFromTheEnvironmentOverridesTheContext) {
   auto slow = TestServer::Https(pki_.Trusted());
-  slow->server().Get(".*", [](const httplib::Request&, httplib::Response& response) {
+  slow->Serve([](const ServedRequest&, ServedReply& reply) {
     std::this_thread::sleep_for(2500ms);
-    response.set_content("{}", "application/json");
+    reply.Set("{}", "application/json");
   });
   slow->Start();
   struct Case {

@@ -1,5 +1,6 @@
 // The toolbox of the service commands: flag readers, usage errors, the
 // failure report, paging tokens and the JSON printer.
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/usage_errors.h"
 #include "sdk/cli/app.h"
+#include "sdk/http/transport_error.h"
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/terminal_ui.h"
 
@@ -103,26 +105,65 @@ TEST(UsageErrors, NameTheFlagsInTheOrderGiven) {
             "Incorrect Usage: Options '--bgp-asn', '--type' are missing.");
 }
 
-TEST(FailGotError, ReportsTheTextAndTranslatesOnlyTheExactTimeOut) {
+TEST(FailGotError, ReportsTheTextAndTellsATimeOutByItsKind) {
+  using sdk::http::FailureKind;
+  using sdk::http::TransportError;
   sdk::terminal::SetColorsDisabled(true);
+  const std::string sentence = "Timed out trying to connect to Zefra Cloud QN services.";
   struct {
-    const char* error;
-    const char* shown;
+    sdk::Error error;
+    std::string shown;
   } cases[] = {
-      {"context deadline exceeded", "Timed out trying to connect to Zefra Cloud QN services."},
-      {"Get \"https://x\": context deadline exceeded", "Get \"https://x\": context deadline exceeded"},
-      {"Trace ID: \n", "Trace ID: \n"},
+      {TransportError(FailureKind::kTimeout, "GET", "https://x", "Operation timed out"), sentence},
+      {TransportError(FailureKind::kConnectTimeout, "GET", "https://x", "Connection timed out"), sentence},
+      {TransportError(FailureKind::kStalled, "GET", "https://x", "Operation too slow"), sentence},
+      {TransportError(FailureKind::kConnectionClosed, "GET", "https://x", "timed out"), "Get \"https://x\": timed out"},
+      // A text alone is no time-out, whatever it says.
+      {sdk::Error("context deadline exceeded"), "context deadline exceeded"},
+      {sdk::Error("Trace ID: \n"), "Trace ID: \n"},
   };
   for (const auto& c : cases) {
     std::istringstream in;
     std::ostringstream out, err;
     sdk::terminal::TerminalUI ui(in, out, err);
-    sdk::Error exit = FailGotError(sdk::Error(c.error), ui);
+    sdk::Error exit = FailGotError(c.error, ui);
     ASSERT_TRUE(exit.Is<sdk::cli::ExitError>());
     EXPECT_EQ(exit.As<sdk::cli::ExitError>()->status(), 1);
-    EXPECT_EQ(out.str(), std::string("FAILED\n") + c.shown + "\n\n");
+    EXPECT_EQ(out.str(), "FAILED\n" + c.shown + "\n\n");
     EXPECT_EQ(err.str(), "");
   }
+}
+
+TEST(ReadAllPages, StopsAtARepeatedStartOrAfterTheLastAllowedPage) {
+  using client::models::GetGatewaysOKBody;
+  auto page_linking_to = [](const std::string& start) {
+    GetGatewaysOKBody page;
+    page.Gateways.emplace(1);
+    page.Next.emplace();
+    page.Next->Href = "https://x/v1/gateways?start=" + start;
+    return page;
+  };
+  struct {
+    const char* name;
+    std::function<std::string(int)> next_start;  // of the page fetched as number n
+    size_t fetches;
+    std::string error;
+  } cases[] = {
+      {"endless", [](int n) { return std::to_string(n + 1); }, kMaxPages, TooManyPagesError().Text()},
+      {"back to the first", [](int n) { return n < 3 ? std::to_string(n + 1) : "1"; }, 4, RepeatedPageError().Text()},
+      {"to itself", [](int) { return std::string("same"); }, 2, RepeatedPageError().Text()},
+  };
+  for (const auto& c : cases) {
+    size_t fetches = 0;
+    auto fetch = [&](const std::string&) -> sdk::Result<GetGatewaysOKBody> {
+      return page_linking_to(c.next_start(static_cast<int>(fetches++)));
+    };
+    auto items = ReadAllPages(&GetGatewaysOKBody::Gateways, fetch);
+    ASSERT_FALSE(items) << c.name;
+    EXPECT_EQ(items.error().Text(), c.error) << c.name;
+    EXPECT_EQ(fetches, c.fetches) << c.name;
+  }
+  EXPECT_EQ(TooManyPagesError().Text(), "The list has more than 10000 pages; it was stopped.");
 }
 
 TEST(GetNext, TakesTheStartParameterOfTheNextLink) {

@@ -9,6 +9,8 @@
 namespace qn::sdk::auth {
 namespace {
 
+using qn::testing::ServedReply;
+using qn::testing::ServedRequest;
 using qn::testing::TestServer;
 
 // An identity service stand-in: answers every request with the scripted
@@ -16,15 +18,13 @@ using qn::testing::TestServer;
 class IdentityServer {
  public:
   IdentityServer() : server_(TestServer::Http()) {
-    auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Serve([this](const ServedRequest& request, ServedReply& reply) {
       std::lock_guard lock(mutex_);
-      seen_ = request.method + " " + request.path + "\nAuthorization: " + request.get_header_value("Authorization") +
-              "\nContent-Type: " + request.get_header_value("Content-Type") + "\n" + request.body;
-      response.status = status_;
-      response.set_content(body_, "application/json");
-    };
-    server_->server().Get(".*", handle);
-    server_->server().Post(".*", handle);
+      seen_ = request.method + " " + request.path + "\nAuthorization: " + request.Header("Authorization") +
+              "\nContent-Type: " + request.Header("Content-Type") + "\n" + request.body;
+      reply.status = status_;
+      reply.Set(body_, "application/json");
+    });
     server_->Start();
   }
   void Answer(int status, std::string body) {

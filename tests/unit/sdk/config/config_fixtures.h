@@ -1,5 +1,5 @@
-// Small helpers the configuration tests share: scoped environment changes,
-// access-token building, and file modes.
+// Small helpers the configuration tests share: access-token building and
+// file modes (and, for their convenience, the scoped environment changes).
 #pragma once
 
 #include <sys/stat.h>
@@ -12,35 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/scoped_env.h"
+
 namespace qn::sdk::config::testing {
 
-// Sets (or, with nullopt, unsets) variables for the scope and restores them.
-class ScopedEnv {
- public:
-  ScopedEnv(std::initializer_list<std::pair<const char*, std::optional<std::string>>> values) {
-    for (const auto& [name, value] : values) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      if (value) {
-        ::setenv(name, value->c_str(), 1);
-      } else {
-        ::unsetenv(name);
-      }
-    }
-  }
-  ~ScopedEnv() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using qn::testing::ScopedEnv;
 
 inline std::string Base64URL(const std::string& bytes, bool pad = false) {
   static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";

@@ -97,10 +97,11 @@ TEST(Paths, FileExists) {
   EXPECT_FALSE(FileExists(""));
 }
 
-TEST(Version, ZeroPrintsEmpty) {
-  EXPECT_EQ((VersionType{0, 0, 0}).String(), "");
-  EXPECT_EQ(Version.String(), "0.3.0");
-  EXPECT_EQ((VersionType{1, 12, -3}).String(), "1.12.-3");
+TEST(Version, StoredZeroIsEmptyWhereTheMetadataWritesIt) {
+  EXPECT_EQ(StoredVersion(VersionType{0, 0, 0}), "");
+  EXPECT_EQ((VersionType{0, 0, 0}).String(), "0.0.0");
+  EXPECT_EQ(StoredVersion(kSDKVersion), "0.3.0");
+  EXPECT_EQ(StoredVersion(VersionType{1, 12, -3}), "1.12.-3");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // A process that dies while it saves the session must leave a session file
 // that holds either the old or the new content, never a mix or a stump.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,40 @@ TEST(SessionCrash, KilledWriterLeavesOldOrNewSession) {
   // Both outcomes happened, so the kills did land between and during saves.
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
+
+  // The killed writers' temporary files (which hold the session) are gone
+  // after the next save.
+  auto repo = NewCoreConfigFromPersistor(std::make_shared<DiskPersistor>(path + ".cf"),
+                                         std::make_shared<DiskPersistor>(path), [](const Error&) {});
+  repo->SetIAMToken("Bearer last");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+// Only our own temporary files that no live writer holds are removed: not a
+// file that a writer is filling right now, nor anything of another name.
+TEST(SessionCrash, SaveRemovesOnlyAbandonedTemporaryFiles) {
+  TempDir dir;
+  const std::string path = dir / "config.json";
+  WriteFile(path, R"({"IAMToken":"Bearer old"})");
+  const std::string abandoned = dir / ".config.json.tmp-a1B2c3";
+  const std::string in_use = dir / ".config.json.tmp-Zz9999";
+  const std::vector<std::string> kept = {in_use, dir / "config.json.tmp-123-456", dir / ".config.json.tmp-toolong1",
+                                         dir / ".other.json.tmp-a1B2c3"};
+  WriteFile(abandoned, "{\"IAMRefreshToken\":\"live\"}");
+  for (const auto& name : kept) WriteFile(name, "{}");
+  int writer = ::open(in_use.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  auto repo = NewCoreConfigFromPersistor(std::make_shared<DiskPersistor>(path + ".cf"),
+                                         std::make_shared<DiskPersistor>(path), [](const Error& e) { FAIL() << e.Text(); });
+  repo->SetIAMToken("Bearer new");
+  ::close(writer);
+
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 }  // namespace

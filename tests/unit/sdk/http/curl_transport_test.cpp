@@ -15,6 +15,7 @@
 #include "support/certificates.h"
 #include "support/https_server.h"
 #include "support/process.h"
+#include "support/scoped_env.h"
 #include "support/tinyproxy.h"
 
 namespace qn::sdk::http {
@@ -22,38 +23,15 @@ namespace {
 
 using namespace std::chrono_literals;
 using qn::testing::CertificateFiles;
+using qn::testing::HeadCapture;
+using qn::testing::NoProxyEnvironment;
 using qn::testing::RawServer;
+using qn::testing::ScopedEnv;
+using qn::testing::ServedReply;
+using qn::testing::ServedRequest;
 using qn::testing::TempDir;
 using qn::testing::TestPKI;
 using qn::testing::TestServer;
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  ScopedEnv& Set(const char* name, std::optional<std::string> value) {
-    if (!saved_.contains(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    return *this;
-  }
-  ~ScopedEnv() {
-    for (auto& [name, value] : saved_) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
-
-ScopedEnv NoProxyEnvironment() {
-  ScopedEnv env;
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                           "no_proxy", "NO_PROXY", "SSL_CERT_FILE", "SSL_CERT_DIR"}) {
-    env.Set(name, std::nullopt);
-  }
-  return env;
-}
 
 class CurlTransportTest : public ::testing::Test {
  protected:
@@ -64,20 +42,12 @@ class CurlTransportTest : public ::testing::Test {
   // An HTTPS server with the trusted certificate that echoes what it received.
   std::unique_ptr<TestServer> EchoServer(CertificateFiles certificate) {
     auto server = TestServer::Https(certificate);
-    auto echo = [](const httplib::Request& request, httplib::Response& response) {
+    server->Serve([](const ServedRequest& request, ServedReply& reply) {
       std::string seen = request.method + " " + request.target + "\n";
-      for (const auto& [name, value] : request.headers) {
-        if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT") {
-          seen += name + ": " + value + "\n";
-        }
-      }
-      response.set_header("X-Client-Port", std::to_string(request.remote_port));
-      response.set_content(seen + "\n" + request.body, "text/plain");
-    };
-    server->server().Get(".*", echo);
-    server->server().Post(".*", echo);
-    server->server().Put(".*", echo);
-    server->server().Delete(".*", echo);
+      for (const auto& [name, value] : request.headers) seen += name + ": " + value + "\n";
+      reply.headers.emplace_back("X-Client-Port", std::to_string(request.remote_port));
+      reply.Set(seen + "\n" + request.body, "text/plain");
+    });
     server->Start();
     return server;
   }
@@ -109,16 +79,7 @@ TEST_F(CurlTransportTest, SendsOnlyTheCallersHeadersAndTheBodyByteForByte) {
 }
 
 TEST_F(CurlTransportTest, GetAndDeleteSendExactlyTheCallersHead) {
-  std::mutex mutex;
-  std::vector<std::string> heads;
-  RawServer server([&](int socket, RawServer&) {
-    std::string head = RawServer::ReadHead(socket);
-    {
-      std::lock_guard lock(mutex);
-      heads.push_back(head);
-    }
-    RawServer::WriteAll(socket, "HTTP/1.1 204 No Content\r\n\r\n");
-  });
+  HeadCapture server("HTTP/1.1 204 No Content\r\n\r\n");
   CurlTransport transport;
   for (std::string method : {"GET", "DELETE"}) {
     auto response = transport.RoundTrip(
@@ -127,6 +88,7 @@ TEST_F(CurlTransportTest, GetAndDeleteSendExactlyTheCallersHead) {
     EXPECT_EQ(response->status, 204);
   }
   std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+  auto heads = server.heads();
   ASSERT_EQ(heads.size(), 2u);
   for (std::string method : {"GET", "DELETE"}) {
     EXPECT_EQ(heads[method == "GET" ? 0 : 1],
@@ -252,9 +214,7 @@ TEST_F(CurlTransportTest, ProxyComesFromTheEnvironment) {
   testing::Tinyproxy proxy(dir_.path());
   auto https = EchoServer(pki_.Trusted());
   auto http = TestServer::Http();
-  http->server().Get("/plain", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("plain", "text/plain");
-  });
+  http->Serve([](const ServedRequest&, ServedReply& reply) { reply.Set("plain", "text/plain"); });
   http->Start();
   CurlTransport transport(Trusting());
 

@@ -100,9 +100,9 @@ TEST_F(TraceLoggingTransportTest, SecretsNeverReachTheTraceFile) {
   qn::testing::TempDir dir;
   qn::testing::TestPKI pki(dir.path());
   auto server = qn::testing::TestServer::Https(pki.Trusted());
-  server->server().Post(".*", [](const httplib::Request&, httplib::Response& response) {
-    response.set_header("X-Auth-Refresh-Token", "SECRET-R1");
-    response.set_content(R"({"access_token":"SECRET-R2","refresh_token":"SECRET-R3","token_type":"Bearer",)"
+  server->Serve([](const qn::testing::ServedRequest&, qn::testing::ServedReply& reply) {
+    reply.headers.emplace_back("X-Auth-Refresh-Token", "SECRET-R1");
+    reply.Set(R"({"access_token":"SECRET-R2","refresh_token":"SECRET-R3","token_type":"Bearer",)"
                          R"("expires_in":3600,"user":{"password":"SECRET-R4","apiKey":"SECRET-R5"}})",
                          "application/json");
   });

@@ -163,8 +163,9 @@ TEST(PluginConfig, FailedSaveKeepsChangeInMemory) {
   WriteFile(s.dir / "plugins/qn", "a file where the folder was");
   auto set = s.config->Set("k", "v");
   ASSERT_FALSE(set);
-  EXPECT_EQ(set.error().Text().rfind("Unable to save plugin config: open " + s.path + ": ", 0), 0u)
-      << set.error().Text();
+  // The cause names what could not be made, and where.
+  EXPECT_EQ(set.error().Text(),
+            "Unable to save plugin config: create a temporary file in " + (s.dir / "plugins/qn") + ": Not a directory");
   EXPECT_EQ(s.config->GetString("k").value, "v");
 }
 

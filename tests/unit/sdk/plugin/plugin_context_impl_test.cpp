@@ -43,14 +43,14 @@ TEST(CompareVersion, ComparesPartByPartAsNumbers) {
 class IdentityStandIn {
  public:
   IdentityStandIn() : server_(TestServer::Http()) {
-    server_->server().Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Serve([this](const qn::testing::ServedRequest& request, qn::testing::ServedReply& reply) {
       std::lock_guard lock(mutex_);
       ++requests_;
       path_ = request.path;
-      authorization_ = request.get_header_value("Authorization");
+      authorization_ = request.Header("Authorization");
       form_ = request.body;
-      response.status = status_;
-      response.set_content(body_, content_type_);
+      reply.status = status_;
+      reply.Set(body_, content_type_);
     });
     server_->Start();
   }

@@ -1,5 +1,6 @@
 #include "sdk/terminal/prompt.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sstream>

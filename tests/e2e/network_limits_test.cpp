@@ -1,0 +1,110 @@
+// qn-cli against peers that never stop: a list whose next link points back,
+// replies without end, a connection on which nothing arrives, an identity
+// service that does not answer in time. Each run must end with a clear
+// failure; a hang is caught by the process runner's time limit.
+#include <sys/socket.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/https_server.h"
+#include "support/sandbox_fixture.h"
+
+namespace qn::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The run failed and told the user it timed out.
+void ExpectTimedOut(const ProcessResult& result) {
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("FAILED\nTimed out trying to connect to Zefra Cloud QN services.\n"), std::string::npos)
+      << result.out << result.err;
+}
+
+// qn-cli gateways with the session of `fixture` against `endpoint`.
+ProcessResult ListGateways(const SandboxFixture& fixture, const std::string& endpoint,
+                           std::map<std::string, std::string> extra_env = {}) {
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = endpoint;
+  for (auto& [name, value] : extra_env) options.env[name] = value;
+  return RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+}
+
+void ServeEndlessChunks(int socket, RawServer& self) {
+  RawServer::ReadHead(socket);
+  RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+  const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
+  while (!self.stopping()) {
+    if (::send(socket, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;  // the client gave up
+  }
+}
+
+void DeclareHugeBody(int socket, RawServer&) {
+  RawServer::ReadHead(socket);
+  RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 209715200\r\n\r\n[");
+}
+
+void AcceptAndSayNothing(int socket, RawServer& self) {
+  RawServer::ReadHead(socket);
+  while (!self.stopping()) std::this_thread::sleep_for(10ms);
+}
+
+TEST(NetworkLimits, OversizedRepliesFailWithoutBeingRead) {
+  SandboxFixture fixture;
+  fixture.Login();
+  for (auto* script : {&ServeEndlessChunks, &DeclareHugeBody}) {
+    RawServer server(script);
+    ProcessResult result = ListGateways(fixture, server.url());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("the reply is larger than 64 MiB"), std::string::npos) << result.out << result.err;
+  }
+}
+
+// Nothing arrives on an open connection and no overall limit is set: the
+// stall limit (shortened here from its 60 seconds) ends the run.
+TEST(NetworkLimits, SilentConnectionRunsIntoTheStallLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  RawServer silent(&AcceptAndSayNothing);
+  ExpectTimedOut(ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
+}
+
+// The renewal of an expired token keeps the service's time limit.
+TEST(NetworkLimits, StalledIdentityServiceRunsIntoTheTimeLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  tools::sandbox::FaultRule stalled;
+  stalled.path = "/identity/token";
+  stalled.delay = 5s;
+  fixture.sandbox().faults().Add(stalled);
+  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["ZEFRACLOUD_HTTP_TIMEOUT"] = "1";
+  ExpectTimedOut(RunProcess(BinPath("qn-cli"), {"gateways"}, options));
+}
+
+// Every page links to a page that was already read.
+TEST(NetworkLimits, NextLinkBackToAReadPageStopsTheList) {
+  SandboxFixture fixture;
+  fixture.Login();
+  tools::sandbox::FaultRule loop;
+  loop.method = "GET";
+  loop.path = "/v1/gateways";
+  loop.count = -1;
+  loop.status = 200;
+  loop.body = R"({"gateways": [], "limit": 25, "next": {"href": ")" + fixture.sandbox().url() +
+              R"(/v1/gateways?limit=25&start=again"}})";
+  fixture.sandbox().faults().Add(loop);
+  ProcessResult result = fixture.QnCli({"gateways"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("The service sent a link to a page that was already read; the list was stopped."),
+            std::string::npos)
+      << result.out << result.err;
+}
+
+}  // namespace
+}  // namespace qn::testing
