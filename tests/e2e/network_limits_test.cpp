@@ -82,7 +82,7 @@ TEST(NetworkLimits, StalledIdentityServiceRunsIntoTheTimeLimit) {
   stalled.path = "/identity/token";
   stalled.delay = 5s;
   fixture.sandbox().faults().Add(stalled);
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   ProcessOptions options = fixture.QnCliOptions();
   options.env["ZEFRACLOUD_HTTP_TIMEOUT"] = "1";
   ExpectTimedOut(RunProcess(BinPath("qn-cli"), {"gateways"}, options));

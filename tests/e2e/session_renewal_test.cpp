@@ -83,7 +83,7 @@ TEST(SessionRenewal, ParallelRunsAcrossExpiryAllSucceed) {
   constexpr int kRounds = 10, kRuns = 16;
   int failures = 0;
   for (int round = 0; round < kRounds; ++round) {
-    ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+    ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
     std::vector<std::future<ProcessResult>> runs;
     for (int i = 0; i < kRuns; ++i) {
       runs.push_back(std::async(std::launch::async, [&fixture] { return fixture.QnCli({"gateways"}); }));
@@ -128,7 +128,7 @@ TEST(SessionRenewal, HostChangesDuringARenewalAreKept) {
     SCOPED_TRACE(c.host_command[0]);
     if (c.logged_in_after) ASSERT_EQ(fixture.Host({"config", "--color", "false"}).status, 0);
     json before = json::parse(ReadFile(config_file));
-    ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+    ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
     auto run = std::async(std::launch::async, [&fixture] { return fixture.QnCli({"gateways"}); });
     AwaitRenewalInFlight(config_file, run);
     ProcessResult host = fixture.Host(c.host_command);
@@ -166,7 +166,7 @@ TEST(SessionRenewal, UnwritableFolderIsReportedBeforeTheRefreshTokenIsSpent) {
     }
     ASSERT_EQ(::chown(fixture.path("").c_str(), kNobody, kNobody), 0);
   }
-  ASSERT_EQ(fixture.Client()->Post("/_sandbox/expire-tokens")->status, 204);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
   const std::string lock_file = fixture.config_dir() + "/config.json.lock";
   struct {
     bool lock_file_exists;
