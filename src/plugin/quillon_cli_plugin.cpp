@@ -62,7 +62,7 @@ std::vector<sdk::cli::Command> CreateActionCommands(const std::vector<sdk::cli::
 
 sdk::plugin::PluginMetadata QuillonCliPlugin::GetMetadata() {
   sdk::plugin::PluginMetadata metadata;
-  metadata.Name = "qn-cli";
+  metadata.Name = Name();
   metadata.Version = kPluginVersion;
   metadata.MinCliVersion = kMinCliVersion;
   metadata.Namespaces = metadata::Namespaces();

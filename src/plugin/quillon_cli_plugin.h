@@ -22,6 +22,7 @@ class QuillonCliPlugin : public sdk::plugin::Plugin {
   explicit QuillonCliPlugin(std::unique_ptr<sdk::terminal::UI> ui = nullptr) : ui_(std::move(ui)) {}
 
   sdk::plugin::PluginMetadata GetMetadata() override;
+  std::string Name() override { return "qn-cli"; }
   // Exit status: 0 success (also after a plain error that only the trace
   // records), 1 failure, 2 usage error, 3 an unknown first word.
   int Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;

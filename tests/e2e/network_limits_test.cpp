@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "support/https_server.h"
 #include "support/sandbox_fixture.h"

@@ -12,6 +12,13 @@ namespace {
 
 constexpr std::string_view kEnglish = "en_US";
 
+// The English catalogue's texts that are not their own ids; every other
+// English text is its id (the catalogue consistency test holds the
+// catalogue to this), so English reads no catalogue.
+constexpr std::pair<std::string_view, std::string_view> kEnglishTexts[] = {
+    {"VirtualConnectionID", "Virtual Connection ID"},
+};
+
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -43,8 +50,9 @@ std::string defaultLocaleForLang(std::string_view language) {
   return "";
 }
 
-// Reads the catalogue on first use.
+// Reads the catalogue on first use; English reads none.
 Translator loadLazily(std::string_view locale) {
+  if (locale == kEnglish) return Translator::SourceLanguage(sdk::i18n::NormalizeTag(locale), kEnglishTexts);
   return Translator(sdk::i18n::NormalizeTag(locale), PluginAssets(), AssetName(locale));
 }
 

@@ -10,7 +10,6 @@
 namespace qn::sdk::i18n {
 namespace {
 
-constexpr std::string_view kAssetFolder = "i18n/resources/";
 constexpr std::string_view kAssetSuffix = ".all.json";
 constexpr std::string_view kEnglish = "en_US";
 
@@ -80,10 +79,9 @@ Translator Loaded(Translator translator) {
 
 }  // namespace
 
-Translator EnglishTranslator() {
-  return Translator(NormalizeTag(kEnglish), SdkAssets(),
-                    std::string(kAssetFolder) + std::string(kEnglish) + std::string(kAssetSuffix));
-}
+// The SDK's English catalogue holds every id with itself as the text (its
+// consistency test guards that), so English reads no catalogue.
+Translator EnglishTranslator() { return Translator::SourceLanguage(NormalizeTag(kEnglish), {}); }
 
 Translator Tfunc(const std::vector<std::string>& sources) {
   const std::map<std::string, std::string> supported = SupportedLocales();
@@ -95,11 +93,13 @@ Translator Tfunc(const std::vector<std::string>& sources) {
       for (const std::string& prefix : TagPrefixes(tag)) {  // longest first
         auto match = std::find_if(supported.begin(), supported.end(),
                                   [&](const auto& entry) { return entry.first.starts_with(prefix); });
-        if (match != supported.end()) return Loaded(Translator(match->first, SdkAssets(), match->second));
+        if (match == supported.end()) continue;
+        if (match->first == NormalizeTag(kEnglish)) return EnglishTranslator();
+        return Loaded(Translator(match->first, SdkAssets(), match->second));
       }
     }
   }
-  return Loaded(EnglishTranslator());
+  return EnglishTranslator();
 }
 
 void SetT(Translator translator) { Current().Set(std::move(translator)); }

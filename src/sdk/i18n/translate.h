@@ -26,7 +26,7 @@ void SetT(Translator translator);
 // catalogue; a catalogue that cannot be read stops the program.
 Translator Tfunc(const std::vector<std::string>& sources);
 
-// The SDK's English translator; its catalogue is read on first use.
+// The SDK's English translator; it reads no catalogue.
 Translator EnglishTranslator();
 
 }  // namespace qn::sdk::i18n

@@ -1,5 +1,6 @@
 #include "sdk/i18n/translation_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -82,25 +83,34 @@ class CatalogueReader : public nlohmann::json_sax<nlohmann::json> {
 };
 
 // The compact form the build embeds, [{"id":"…","translation":"…"},…] with
-// no blanks, is read directly; it is the one catalogue every start reads.
+// no blanks, is read where it lies; it is the one catalogue a start reads.
 // Anything else (blanks, other escapes, other members) is left to the JSON
-// reader above.
+// reader above. The bytes are checked whole before any is changed, so a
+// catalogue in another form reaches that reader untouched.
 class CompactCatalogue {
  public:
-  explicit CompactCatalogue(std::string_view json) : rest_(json) {}
+  using Entries = std::vector<std::pair<std::string_view, std::string_view>>;
 
-  std::optional<Messages> Read() {
-    Messages messages;
+  explicit CompactCatalogue(std::string& bytes) : bytes_(bytes), rest_(bytes) {}
+
+  std::optional<Entries> Read() {
+    Entries entries;
     if (!Take("[")) return std::nullopt;
-    if (Take("]")) return rest_.empty() ? std::optional(std::move(messages)) : std::nullopt;
+    if (Take("]")) return rest_.empty() ? std::optional(std::move(entries)) : std::nullopt;
     do {
-      std::string id, text;
+      std::string_view id, text;
       if (!Take("{\"id\":") || !String(id) || !Take(",\"translation\":") || !String(text) || !Take("}"))
         return std::nullopt;
-      messages.emplace_back(std::move(id), std::move(text));
+      entries.emplace_back(id, text);
     } while (Take(","));
     if (!Take("]") || !rest_.empty()) return std::nullopt;
-    return messages;
+    if (escaped_) {
+      for (auto& [id, text] : entries) {
+        id = Unescape(id);
+        text = Unescape(text);
+      }
+    }
+    return entries;
   }
 
  private:
@@ -110,38 +120,58 @@ class CompactCatalogue {
     return true;
   }
 
-  bool String(std::string& out) {
+  // The string's bytes between its quotes, escapes still in them.
+  bool String(std::string_view& out) {
     if (!Take("\"")) return false;
+    const char* begin = rest_.data();
     for (;;) {
       // The closing quote, or an escape before it (memchr is the fast scan here).
-      const char* begin = rest_.data();
-      const char* quote = static_cast<const char*>(std::memchr(begin, '"', rest_.size()));
+      const char* at = rest_.data();
+      const char* quote = static_cast<const char*>(std::memchr(at, '"', rest_.size()));
       if (quote == nullptr) return false;
-      const char* escape = static_cast<const char*>(std::memchr(begin, '\\', quote - begin));
-      const size_t stop = (escape ? escape : quote) - begin;
-      out.append(rest_.substr(0, stop));
-      const char c = rest_[stop];
-      rest_.remove_prefix(stop + 1);
-      if (c == '"') return true;
-      if (rest_.empty()) return false;
-      switch (rest_.front()) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        default: return false;  // rarer escapes: the JSON reader decodes them
+      const char* escape = static_cast<const char*>(std::memchr(at, '\\', quote - at));
+      if (escape == nullptr) {
+        out = std::string_view(begin, quote - begin);
+        rest_.remove_prefix(quote + 1 - at);
+        return true;
       }
+      rest_.remove_prefix(escape + 1 - at);
+      if (rest_.empty() || Unescaped(rest_.front()) == 0) return false;  // rarer escapes: the JSON reader decodes them
       rest_.remove_prefix(1);
+      escaped_ = true;
     }
   }
 
+  static char Unescaped(char c) {
+    switch (c) {
+      case '"': return '"';
+      case '\\': return '\\';
+      case 'n': return '\n';
+      case 't': return '\t';
+      default: return 0;
+    }
+  }
+
+  // Decodes the escapes of a string read above within its own bytes, which
+  // only shrinks it.
+  std::string_view Unescape(std::string_view raw) {
+    if (raw.find('\\') == std::string_view::npos) return raw;
+    char* const begin = bytes_.data() + (raw.data() - bytes_.data());
+    char* write = begin;
+    for (size_t i = 0; i < raw.size(); ++i) *write++ = raw[i] == '\\' ? Unescaped(raw[++i]) : raw[i];
+    return std::string_view(begin, write - begin);
+  }
+
+  std::string& bytes_;
   std::string_view rest_;
+  bool escaped_ = false;
 };
 
 }  // namespace
 
-Result<Messages> ParseCatalogue(std::string_view json) {
-  if (std::optional<Messages> compact = CompactCatalogue(json).Read()) return std::move(*compact);
+namespace {
+
+Result<Messages> ReadWithJSONReader(std::string_view json) {
   Messages messages;
   CatalogueReader reader(messages);
   if (!nlohmann::json::sax_parse(json.begin(), json.end(), &reader) || !reader.error().empty())
@@ -149,13 +179,66 @@ Result<Messages> ParseCatalogue(std::string_view json) {
   return messages;
 }
 
-void TranslationStore::Add(std::string_view tag, Messages messages) {
-  auto texts = std::make_unique<Texts>();
-  texts->reserve(messages.size());
-  for (auto& [id, text] : messages) {
-    auto [entry, added] = texts->try_emplace(std::move(id));
-    if (added || !text.empty()) entry->second = std::move(text);
+// The messages packed into one buffer, with views into it.
+Catalogue Packed(const Messages& messages) {
+  Catalogue catalogue{std::make_unique<std::string>(), {}};
+  size_t size = 0;
+  for (const auto& [id, text] : messages) size += id.size() + text.size();
+  catalogue.bytes->reserve(size);  // no reallocation below: the views stay valid
+  for (const auto& [id, text] : messages) {
+    const size_t at = catalogue.bytes->size();
+    catalogue.bytes->append(id).append(text);
+    catalogue.entries.emplace_back(std::string_view(catalogue.bytes->data() + at, id.size()),
+                                   std::string_view(catalogue.bytes->data() + at + id.size(), text.size()));
   }
+  return catalogue;
+}
+
+}  // namespace
+
+Result<Catalogue> ReadCatalogue(std::string json) {
+  Catalogue catalogue{std::make_unique<std::string>(std::move(json)), {}};
+  if (auto compact = CompactCatalogue(*catalogue.bytes).Read()) {
+    catalogue.entries = std::move(*compact);
+    return catalogue;
+  }
+  Result<Messages> messages = ReadWithJSONReader(*catalogue.bytes);
+  if (!messages) return std::unexpected(messages.error());
+  return Packed(*messages);
+}
+
+Result<Messages> ParseCatalogue(std::string_view json) {
+  Result<Catalogue> catalogue = ReadCatalogue(std::string(json));
+  if (!catalogue) return std::unexpected(catalogue.error());
+  Messages messages;
+  for (const auto& [id, text] : catalogue->entries) messages.emplace_back(id, text);
+  return messages;
+}
+
+const std::string_view* TranslationStore::Texts::Find(std::string_view id) const {
+  auto entry = std::lower_bound(entries.begin(), entries.end(), id,
+                                [](const auto& candidate, std::string_view key) { return candidate.first < key; });
+  return entry != entries.end() && entry->first == id ? &entry->second : nullptr;
+}
+
+void TranslationStore::Add(std::string_view tag, Messages messages) { Add(tag, Packed(messages)); }
+
+void TranslationStore::Add(std::string_view tag, Catalogue catalogue) {
+  auto texts = std::make_unique<Texts>(Texts{std::move(catalogue.bytes), std::move(catalogue.entries)});
+  // Sorted by id, an id's texts in file order; the last non-empty one wins
+  // (the first when all are empty).
+  auto& entries = texts->entries;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (kept > 0 && entries[kept - 1].first == entries[i].first) {
+      if (!entries[i].second.empty()) entries[kept - 1].second = entries[i].second;
+      continue;
+    }
+    entries[kept++] = entries[i];
+  }
+  entries.resize(kept);
   std::unique_lock lock(mutex_);
   for (const std::string& prefix : TagPrefixes(tag)) languages_[prefix].push_back(texts.get());
   tables_.push_back(std::move(texts));
@@ -165,15 +248,14 @@ std::optional<std::string> TranslationStore::Find(std::string_view tag, std::str
   std::shared_lock lock(mutex_);
   auto language = languages_.find(tag);
   if (language == languages_.end()) return std::nullopt;
-  const std::string key(id);
-  std::optional<std::string> found;
+  const std::string_view* found = nullptr;
   for (auto table = language->second.rbegin(); table != language->second.rend(); ++table) {
-    auto entry = (*table)->find(key);
-    if (entry == (*table)->end()) continue;
-    if (!entry->second.empty()) return entry->second;  // a later text wins unless it is empty
-    found = entry->second;
+    const std::string_view* text = (*table)->Find(id);
+    if (text == nullptr) continue;
+    if (!text->empty()) return std::string(*text);  // a later text wins unless it is empty
+    found = text;
   }
-  return found;
+  return found ? std::optional<std::string>(std::string(*found)) : std::nullopt;
 }
 
 TranslationStore& SharedStore() {

@@ -15,7 +15,6 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +24,13 @@ namespace qn::sdk::i18n {
 
 using Messages = std::vector<std::pair<std::string, std::string>>;  // id, text
 
+// A catalogue as read: its bytes, and (id, text) views into them in file
+// order. The bytes sit on the heap, so the views survive a move.
+struct Catalogue {
+  std::unique_ptr<std::string> bytes;
+  std::vector<std::pair<std::string_view, std::string_view>> entries;
+};
+
 // "de_DE" -> "de-de": every "_" becomes "-", then lower case.
 std::string NormalizeTag(std::string_view locale);
 
@@ -33,10 +39,14 @@ std::vector<std::string> TagPrefixes(std::string_view tag);
 
 // Reads a catalogue: a JSON array of {"id": ..., "translation": ...}.
 Result<Messages> ParseCatalogue(std::string_view json);
+// The same, keeping `json` as the catalogue's bytes: the compact form the
+// build embeds is decoded where it lies, with no allocation per entry.
+Result<Catalogue> ReadCatalogue(std::string json);
 
 class TranslationStore {
  public:
   void Add(std::string_view tag, Messages messages);
+  void Add(std::string_view tag, Catalogue catalogue);
   std::optional<std::string> Find(std::string_view tag, std::string_view id) const;
 
   // Loads a catalogue at most once per name: `load` runs only for a name not
@@ -45,7 +55,13 @@ class TranslationStore {
   Status LoadOnce(const std::string& name, std::string_view tag, Load&& load);
 
  private:
-  using Texts = std::unordered_map<std::string, std::string>;
+  // One catalogue's texts by id: views into its bytes, sorted by id, one
+  // entry per id (the text that wins within the catalogue).
+  struct Texts {
+    std::unique_ptr<std::string> bytes;
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    const std::string_view* Find(std::string_view id) const;
+  };
   mutable std::shared_mutex mutex_;
   // One table per loaded catalogue; each tag lists the tables that answer
   // for it in load order, and a lookup asks the latest first.
@@ -63,9 +79,9 @@ Status TranslationStore::LoadOnce(const std::string& name, std::string_view tag,
     std::shared_lock lock(mutex_);
     if (loaded_.contains(name)) return {};
   }
-  Result<Messages> messages = load();
-  if (!messages) return std::unexpected(messages.error());
-  Add(tag, std::move(*messages));
+  auto catalogue = load();
+  if (!catalogue) return std::unexpected(catalogue.error());
+  Add(tag, std::move(*catalogue));
   std::unique_lock lock(mutex_);
   loaded_.insert(name);
   return {};

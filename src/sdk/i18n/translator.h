@@ -4,13 +4,17 @@
 //
 // A translator made from a catalogue loads that catalogue into the store the
 // first time it is needed (or when Load is called), so a process decompresses
-// only the catalogues it reads from.
+// only the catalogues it reads from. A translator for the language the ids
+// are written in reads no catalogue at all: its texts are the ids, apart from
+// the few it is given.
 #pragma once
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sdk/error.h"
 #include "sdk/i18n/asset_store.h"
@@ -24,6 +28,14 @@ class Translator {
   Translator() = default;
   // Bound to `tag` ("fr-fr"), reading the catalogue `asset` of `assets`.
   Translator(std::string tag, const AssetStore& assets, std::string asset);
+
+  // (id, text) pairs of a catalogue whose texts differ from their ids.
+  using OwnTexts = std::span<const std::pair<std::string_view, std::string_view>>;
+  // Bound to `tag`, the language the ids are written in ("en-us"): every id
+  // is its own text except those listed in `texts`. Loads nothing into the
+  // store; it answers as its catalogue would when that catalogue holds each
+  // id with itself as the text, apart from `texts`.
+  static Translator SourceLanguage(std::string tag, OwnTexts texts);
 
   std::string operator()(std::string_view id, const TemplateData& data = {}) const;
 

@@ -44,6 +44,12 @@ constexpr std::array<bool, 256> kPlainASCII = [] {
   return plain;
 }();
 
+// U+2028 and U+2029 (E2 80 A8 / E2 80 A9) break JavaScript string literals.
+bool IsLineOrParagraphSeparator(std::string_view sequence) {
+  return sequence.size() == 3 && static_cast<unsigned char>(sequence[0]) == 0xE2 &&
+         static_cast<unsigned char>(sequence[1]) == 0x80 && (static_cast<unsigned char>(sequence[2]) & 0xFE) == 0xA8;
+}
+
 void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += "\\u";
   out += kHex[(code >> 12) & 0xF];
@@ -126,9 +132,20 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
   size_t i = 0;
   while (i < text.size()) {
-    // The run of plain ASCII goes out at once.
+    // The run of plain ASCII and valid UTF-8 (other than U+2028 and U+2029)
+    // goes out at once.
     size_t end = i;
-    while (end < text.size() && kPlainASCII[static_cast<unsigned char>(text[end])]) ++end;
+    while (end < text.size()) {
+      const auto c = static_cast<unsigned char>(text[end]);
+      if (kPlainASCII[c]) {
+        ++end;
+        continue;
+      }
+      if (c < 0x80) break;
+      const size_t n = ValidSequenceLength(text.substr(end));
+      if (n == 0 || IsLineOrParagraphSeparator(text.substr(end, n))) break;
+      end += n;
+    }
     out.append(text.data() + i, end - i);
     if (end == text.size()) break;
     i = end;
@@ -145,20 +162,14 @@ void AppendQuoted(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    size_t n = ValidSequenceLength(text.substr(i));
-    if (n == 0) {
+    // What stopped the run: bytes that are no UTF-8, or U+2028 / U+2029.
+    if (ValidSequenceLength(text.substr(i)) == 0) {
       out += "\\ufffd";
       ++i;
       continue;
     }
-    // U+2028 and U+2029 (E2 80 A8 / E2 80 A9) break JavaScript string literals.
-    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8) {
-      AppendUnicodeEscape(out, 0x2028 + (static_cast<unsigned char>(text[i + 2]) - 0xA8));
-    } else {
-      out.append(text.substr(i, n));
-    }
-    i += n;
+    AppendUnicodeEscape(out, 0x2028 + (static_cast<unsigned char>(text[i + 2]) - 0xA8));
+    i += 3;
   }
   out += '"';
 }

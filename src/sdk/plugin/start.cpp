@@ -37,7 +37,7 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const Co
   terminal::InitColors();
   if (args.size() == 1 && args[0] == "SendMetadata") return SendMetadata(plugin);
 
-  std::unique_ptr<PluginContext> context = make_context(plugin.GetMetadata().Name);
+  std::unique_ptr<PluginContext> context = make_context(plugin.Name());
   i18n::SetT(i18n::Tfunc({context->Locale()}));
   return plugin.Run(*context, args);
 }

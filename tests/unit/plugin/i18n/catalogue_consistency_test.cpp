@@ -14,8 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "plugin/i18n/plugin_assets.h"
+#include "plugin/i18n/translate.h"
 #include "plugin/metadata/catalogue.h"
 #include "sdk/i18n/asset_store.h"
+#include "sdk/i18n/translate.h"
 
 namespace qn::plugin::i18n {
 namespace {
@@ -98,6 +100,20 @@ TEST(CatalogueConsistency, EveryLocaleMatchesTheEnglishCatalogue) {
         }
       }
     }
+  }
+}
+
+// English reads no catalogue: its translators must answer every id exactly
+// as their English catalogue would.
+TEST(CatalogueConsistency, EnglishAnswersAsItsCatalogueWould) {
+  const std::pair<std::string, sdk::i18n::Translator> sets[] = {
+      {"sdk", sdk::i18n::EnglishTranslator()}, {"plugin", Init(std::string_view("en_US"), SystemLocaleDetector())}};
+  for (const auto& [set, english] : sets) {
+    const auto locales = ReadSet(set);
+    for (const auto& [id, text] : locales.at("en_US")) {
+      EXPECT_EQ(english(id), sdk::i18n::FillTemplate(text, {})) << set << ": " << id;
+    }
+    EXPECT_EQ(english("Not in any catalogue {{.X}}", {{"X", "1"}}), "Not in any catalogue 1") << set;
   }
 }
 
