@@ -1,7 +1,8 @@
 #!/bin/sh
 # Start-up cost of qn-cli as whole processes: metadata mode and the namespace
-# overview, with the host configured for English and for Japanese (the
-# catalogue in use is decompressed and read at every start), against an
+# overview, with the host configured for English (its ids are its texts, so
+# no catalogue is read) and for Japanese (its catalogue is decompressed and
+# read at every start), against an
 # empty C++ program built the same way. Prints each
 # mean wall time and CPU time (user + system) with its ratio to the empty
 # program; the goal is at most 1.5x. On a busy machine the CPU ratio is the

@@ -126,7 +126,9 @@ TEST(SessionRenewal, HostChangesDuringARenewalAreKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host_command[0]);
-    if (c.logged_in_after) ASSERT_EQ(fixture.Host({"config", "--color", "false"}).status, 0);
+    if (c.logged_in_after) {
+      ASSERT_EQ(fixture.Host({"config", "--color", "false"}).status, 0);
+    }
     json before = json::parse(ReadFile(config_file));
     ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
     auto run = std::async(std::launch::async, [&fixture] { return fixture.QnCli({"gateways"}); });
@@ -178,7 +180,9 @@ TEST(SessionRenewal, UnwritableFolderIsReportedBeforeTheRefreshTokenIsSpent) {
   for (const auto& c : cases) {
     if (c.lock_file_exists) {
       WriteFile(lock_file, "");
-      if (options.user_id) ASSERT_EQ(::chown(lock_file.c_str(), *options.user_id, *options.user_id), 0);
+      if (options.user_id) {
+        ASSERT_EQ(::chown(lock_file.c_str(), *options.user_id, *options.user_id), 0);
+      }
     }
     ASSERT_EQ(::chmod(fixture.config_dir().c_str(), 0500), 0);
     ProcessResult refused = RunProcess(BinPath("qn-cli"), {"gateways"}, options);

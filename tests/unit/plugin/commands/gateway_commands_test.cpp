@@ -135,8 +135,12 @@ TEST_F(GatewayCommandLogic, DeleteAsksFirstAndOnlyYesDeletes) {
     EXPECT_EQ(service_.deleted, c.want == kDeleted ? std::vector<std::string>{"gw-1"} : std::vector<std::string>{})
         << c.name;
     EXPECT_EQ(out.starts_with(question), c.args.size() == 2) << c.name << ": " << out;
-    if (c.want == kDeleted) EXPECT_TRUE(out.ends_with("OK\nGateway gw-1 is deleted.\n")) << c.name << ": " << out;
-    if (c.want == kAborted) EXPECT_TRUE(out.ends_with("\nAborted.\n")) << c.name << ": " << out;
+    if (c.want == kDeleted) {
+      EXPECT_TRUE(out.ends_with("OK\nGateway gw-1 is deleted.\n")) << c.name << ": " << out;
+    }
+    if (c.want == kAborted) {
+      EXPECT_TRUE(out.ends_with("\nAborted.\n")) << c.name << ": " << out;
+    }
   }
 }
 

@@ -95,8 +95,9 @@ TEST(CatalogueConsistency, EveryLocaleMatchesTheEnglishCatalogue) {
         EXPECT_TRUE(ValidUtf8(text)) << id;
         EXPECT_EQ(Placeholders(text), Placeholders(id)) << id << " -> " << text;
         for (const char* literal : kLiterals) {
-          if (id.find(literal) != std::string::npos)
+          if (id.find(literal) != std::string::npos) {
             EXPECT_NE(text.find(literal), std::string::npos) << id << " -> " << text;
+          }
         }
       }
     }
