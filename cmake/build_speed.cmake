@@ -34,3 +34,12 @@ foreach(lang CXX)
         ${CMAKE_${lang}_COMPILER_LAUNCHER})
   endif()
 endforeach()
+
+# Debug information at level 1 (functions and line tables: backtraces and
+# profiles keep their names and lines, local variables are not described)
+# takes a quarter to a third less compile time than full debug information.
+# Build with -DQN_FULL_DEBUG_INFO=ON to step through locals in a debugger.
+option(QN_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT QN_FULL_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
