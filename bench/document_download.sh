@@ -8,14 +8,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
-for exe in qn-cli qn-sandbox zefracloud; do
-  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
-done
-command -v curl >/dev/null || { echo "curl is not installed" >&2; exit 1; }
-command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 1; }
 
 SIZE_MB=20
 . bench/lib/sandbox.sh
+bench_require_built qn-cli qn-sandbox zefracloud
+bench_require curl python3
 start_sandbox
 
 export ZEFRACLOUD_CONFIG_HOME="$WORK/config"

@@ -11,10 +11,8 @@ GATEWAYS=1000
 PAGE=50
 RUNS="${QN_BENCH_RUNS:-30}"
 BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
-for exe in qn-cli qn-empty qn-sandbox zefracloud; do
-  [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
-done
 . bench/lib/sandbox.sh
+bench_require_built qn-cli qn-empty qn-sandbox zefracloud
 bench_require hyperfine curl python3
 start_sandbox --page-size "$PAGE"
 bench_login

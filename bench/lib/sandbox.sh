@@ -30,6 +30,13 @@ start_sandbox() {
   CA="$(sed -n 's/^CA certificate: //p' "$WORK/sandbox.log")"
 }
 
+# bench_require_built EXECUTABLE...: stops when one of the binaries is not built.
+bench_require_built() {
+  for exe in "$@"; do
+    [ -x "$BIN/$exe" ] || { echo "missing $BIN/$exe: build first (scripts/build)" >&2; exit 1; }
+  done
+}
+
 # bench_require COMMAND...: stops when one of the tools is not installed.
 bench_require() {
   for tool in "$@"; do
