@@ -14,14 +14,11 @@ add_executable(qn_tests ${QN_TEST_SOURCES})
 target_compile_options(qn_tests PRIVATE -O0)
 target_include_directories(qn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
 target_compile_definitions(qn_tests PRIVATE CPPHTTPLIB_OPENSSL_SUPPORT)
-# The tests that read the tree's own files (the catalogues) learn where it is;
-# a definition for a few files keeps the others' compile commands the same in
+# Only the process runner knows where the executables and the tree's own files
+# (the catalogues) are: the other files' compile commands stay the same in
 # every checkout, so that a shared compiler cache serves them.
-set_source_files_properties(tests/e2e/locale_test.cpp tests/unit/plugin/i18n/catalogue_consistency_test.cpp
-                            PROPERTIES COMPILE_DEFINITIONS "QN_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"")
-# Only the process runner needs to know where the executables are.
-set_source_files_properties(tests/support/process.cpp PROPERTIES
-                            COMPILE_DEFINITIONS "QN_BIN_DIR=\"${CMAKE_BINARY_DIR}/bin\"")
+set_source_files_properties(tests/support/process.cpp PROPERTIES COMPILE_DEFINITIONS
+                            "QN_BIN_DIR=\"${CMAKE_BINARY_DIR}/bin\";QN_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"")
 target_link_libraries(qn_tests PRIVATE qn_plugin GTest::gtest GTest::gtest_main GTest::gmock
                       PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto util)
 foreach(tool common sandbox host)
@@ -32,6 +29,13 @@ endforeach()
 qn_precompile(qn_tests <string> <vector> <map> <memory> <optional> <functional> <filesystem> <sstream>
               <regex> <thread> <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
 qn_fast_link(qn_tests)
+# Compiled in batches: each batch parses the test framework's templates and
+# our headers once for several files. Helpers local to a file carry names of
+# their own so that files share a batch; the process runner, with definitions
+# of its own, is compiled alone.
+if(QN_UNITY_TESTS)
+  set_target_properties(qn_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QN_UNITY_BATCH_SIZE})
+endif()
 
 # The end-to-end tests run the built executables.
 add_dependencies(qn_tests qn-cli)

@@ -37,7 +37,7 @@ std::string FakePlugin(const SandboxFixture& fixture, const std::string& metadat
   return path;
 }
 
-const std::string kMetadata =
+const std::string kFakePluginMetadata =
     R"({"Name":"qn-cli","Aliases":null,"Version":{"Major":0,"Minor":1,"Build":3},)"
     R"("MinCliVersion":{"Major":0,"Minor":13,"Build":1},)"
     R"("Namespaces":[{"ParentName":"","Name":"qn","Aliases":null,"Description":"Manage Quillon","Stage":""}],)"
@@ -136,7 +136,7 @@ TEST(HostStandIn, RejectsPluginsWithoutValidMetadata) {
        "namespace"},
       {"name that escapes the folder", R"({"Name":"../x","Version":{"Major":0,"Minor":1,"Build":3},"Namespaces":[{"Name":"qn"}],"Commands":[]})",
        0, "cannot name a folder"},
-      {"failing plugin", kMetadata, 3, "exit status 3"},
+      {"failing plugin", kFakePluginMetadata, 3, "exit status 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +151,7 @@ TEST(HostStandIn, RejectsPluginsWithoutValidMetadata) {
 TEST(HostStandIn, StartsTheInstalledPluginByItsNamespace) {
   SandboxFixture fixture;
   fixture.Login();
-  auto installed = fixture.InstallPlugin(FakePlugin(fixture, kMetadata));
+  auto installed = fixture.InstallPlugin(FakePlugin(fixture, kFakePluginMetadata));
   ASSERT_EQ(installed.status, 0) << installed.out;
   EXPECT_EQ(Mode(fixture.config_dir() + "/plugins/qn-cli/qn-cli"), 0755u);
   EXPECT_NE(fixture.Host({"plugin", "list"}).out.find("qn-cli               0.1.3      qn"), std::string::npos);

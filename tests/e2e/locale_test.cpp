@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Locales() {
   std::vector<std::string> locales;
-  for (const auto& file : fs::directory_iterator(fs::path(QN_SOURCE_DIR) / "resources/i18n/plugin")) {
+  for (const auto& file : fs::directory_iterator(SourcePath("resources/i18n/plugin"))) {
     const std::string name = file.path().filename().string();
     if (name.ends_with(".all.json")) locales.push_back(name.substr(0, name.size() - 9));
   }
@@ -32,7 +32,7 @@ std::vector<std::string> Locales() {
 class Catalogue {
  public:
   explicit Catalogue(const std::string& locale) {
-    std::ifstream in(fs::path(QN_SOURCE_DIR) / "resources/i18n/plugin" / (locale + ".all.json"));
+    std::ifstream in(SourcePath("resources/i18n/plugin/" + locale + ".all.json"));
     for (const auto& entry : nlohmann::json::parse(in)) {
       const std::string text = entry.at("translation");
       if (!text.empty() || !texts_.contains(entry.at("id"))) texts_[entry.at("id")] = text;
@@ -133,7 +133,7 @@ namespace {
 class SystemLocale : public ServiceCommandTest {};
 
 TEST_F(SystemLocale, ThePluginFollowsItAndTheSdkDoesNot) {
-  if (!std::filesystem::exists(std::filesystem::path(QN_SOURCE_DIR) / "resources/i18n/plugin/de_DE.all.json"))
+  if (!std::filesystem::exists(SourcePath("resources/i18n/plugin/de_DE.all.json")))
     GTEST_SKIP() << "no German catalogue";
   const Catalogue german("de_DE");
   client::models::PostGatewaysBody body;

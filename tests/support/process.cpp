@@ -130,6 +130,8 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
 
 std::string BinPath(const std::string& name) { return std::string(QN_BIN_DIR) + "/" + name; }
 
+std::string SourcePath(const std::string& name) { return std::string(QN_SOURCE_DIR) + "/" + name; }
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "qn-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

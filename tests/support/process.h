@@ -36,6 +36,8 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
 
 // Path of a binary built into build/bin.
 std::string BinPath(const std::string& name);
+// Path of a file or folder in the source tree (such as "resources/i18n").
+std::string SourcePath(const std::string& name);
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class TempDir {

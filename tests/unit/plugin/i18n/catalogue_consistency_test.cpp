@@ -4,11 +4,9 @@
 #include <utf8proc.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +16,7 @@
 #include "plugin/metadata/catalogue.h"
 #include "sdk/i18n/asset_store.h"
 #include "sdk/i18n/translate.h"
+#include "support/process.h"
 
 namespace qn::plugin::i18n {
 namespace {
@@ -25,14 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-const fs::path kCatalogues = fs::path(QN_SOURCE_DIR) / "resources" / "i18n";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using qn::testing::ReadFile;
+const fs::path kCatalogues = qn::testing::SourcePath("resources/i18n");
 
 Entries Parse(const std::string& text) {
   Entries entries;
@@ -165,7 +158,7 @@ std::set<std::string> TranslatedLiterals(const fs::path& folder) {
 }
 
 TEST(CatalogueConsistency, EveryIdTheCodeTranslatesIsInTheEnglishCatalogue) {
-  const fs::path src = fs::path(QN_SOURCE_DIR) / "src";
+  const fs::path src = qn::testing::SourcePath("src");
   const std::set<std::string> sdk = Ids(Parse(ReadFile(kCatalogues / "sdk" / "en_US.all.json")));
   const std::set<std::string> plugin = Ids(Parse(ReadFile(kCatalogues / "plugin" / "en_US.all.json")));
   for (const auto& id : TranslatedLiterals(src / "sdk")) EXPECT_TRUE(sdk.contains(id)) << "SDK: " << id;

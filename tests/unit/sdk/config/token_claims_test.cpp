@@ -62,7 +62,9 @@ TEST(TokenClaims, UndecodableTokensGiveEmptyClaims) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NewIAMTokenInfo(c.token), IAMTokenInfo{}) << c.name;
-    if (c.uaaToo) EXPECT_EQ(NewUAATokenInfo(c.token), UAATokenInfo{}) << c.name;
+    if (c.uaaToo) {
+      EXPECT_EQ(NewUAATokenInfo(c.token), UAATokenInfo{}) << c.name;
+    }
   }
 }
 
