@@ -1,4 +1,7 @@
 # The test binary: unit tests, end-to-end tests and their support code.
+# Included before the libraries and programs it links (which it names before
+# they are defined): Ninja starts the compiles in the order the targets are
+# defined, and the test batches are the longest, best begun first.
 #
 # Test code is compiled without optimisation (-O0): it is compiled far more
 # often than it runs. The product and the stand-ins it links keep their
@@ -21,11 +24,7 @@ set_source_files_properties(tests/support/process.cpp PROPERTIES COMPILE_DEFINIT
                             "QN_BIN_DIR=\"${CMAKE_BINARY_DIR}/bin\";QN_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"")
 target_link_libraries(qn_tests PRIVATE qn_plugin GTest::gtest GTest::gtest_main GTest::gmock
                       PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto util)
-foreach(tool common sandbox host)
-  if(TARGET qn_tool_${tool})
-    target_link_libraries(qn_tests PRIVATE qn_tool_${tool})
-  endif()
-endforeach()
+target_link_libraries(qn_tests PRIVATE qn_tool_sandbox qn_tool_host qn_tool_common)
 qn_precompile(qn_tests <string> <vector> <map> <memory> <optional> <functional> <filesystem> <sstream>
               <regex> <thread> <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
 qn_fast_link(qn_tests)
@@ -37,11 +36,10 @@ if(QN_UNITY_TESTS)
   set_target_properties(qn_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QN_UNITY_BATCH_SIZE})
 endif()
 
-# The end-to-end tests run the built executables.
-add_dependencies(qn_tests qn-cli)
-foreach(exe qn-sandbox zefracloud)
-  if(TARGET ${exe})
-    add_dependencies(qn_tests ${exe})
-  endif()
+# The end-to-end tests run the built executables: they are built before the
+# test binary is linked. (A target dependency would hold back the compiling of
+# the test files until all three are linked, the end of the build.)
+foreach(exe qn-cli qn-sandbox zefracloud)
+  set_property(TARGET qn_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${exe}>)
 endforeach()
 gtest_discover_tests(qn_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
