@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/text/plain_ascii.h"
+
 namespace qn::client::models::detail {
 
 template <class Handler>
@@ -101,6 +103,8 @@ class FastJsonReader {
     text_.clear();
     const char* run = p_;
     while (p_ != end_) {
+      p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
+      if (p_ == end_) break;
       auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         text_.append(run, p_);
