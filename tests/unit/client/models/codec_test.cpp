@@ -116,6 +116,10 @@ TEST(ModelCodec, RoundTripsReplyBodies) {
        R"({"target":{"name":"","type":""}})"},
       {"a null body is an empty record", RoundTrip<Offeringspeed>, "null", "{}"},
       {"duplicate members: the last wins", RoundTrip<Offeringspeed>, R"({"id":"a","id":"b"})", R"({"id":"b"})"},
+      {"a wrong duplicate is replaced by a later good one", RoundTrip<Gateway>,
+       R"({"resource_group":[],"name":7,"resource_group":{"id":"r"},"name":"n"})",
+       R"({"created_at":"0001-01-01T00:00:00.000Z","global":false,"metered":false,"name":"n",)"
+       R"("resource_group":{"id":"r"}})"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.body), c.want) << c.what;
 }
@@ -156,6 +160,14 @@ TEST(ModelCodec, BadInputIsAnErrorValue) {
        "error: json: cannot decode Virtualconnection.created_at: expected a date-time string, got number 0"},
       {"deep in the error body", RoundTrip<Qnerror>, R"({"errors":[{"target":{"name":1}}]})",
        "error: json: cannot decode Qnerror.errors[0].target.name: expected a string, got number 1"},
+      {"the first failing member in table order, wherever it is sent", RoundTrip<Gateway>,
+       R"({"type":1,"name":2,"bgp_asn":"x"})",
+       "error: json: cannot decode Gateway.bgp_asn: expected a 64-bit integer, got string"},
+      {"the first failing item of a list", RoundTrip<GetGatewaysOKBody>,
+       R"({"gateways":[{},{"name":1},{"id":2}],"limit":"x"})",
+       "error: json: cannot decode GetGatewaysOKBody.gateways[1].name: expected a string, got number 1"},
+      {"a syntax error after a wrong member is the error", RoundTrip<Gateway>, R"({"name":7,"id":"a" "x"})",
+       "error: json: cannot decode Gateway: invalid JSON: ..."},
       {"top level not an object", RoundTrip<Gateway>, "[]",
        "error: json: cannot decode Gateway: expected an object, got array"},
       {"invalid UTF-8", RoundTrip<Gateway>, "{\"name\":\"a\xff\"}",
@@ -172,6 +184,47 @@ TEST(ModelCodec, BadInputIsAnErrorValue) {
       EXPECT_EQ(got, want) << c.what;
     }
   }
+}
+
+// Text is read as it is parsed, by a quick reader that leaves what it does not
+// know to the full parser; a parsed value is decoded by the same rules. Both
+// ways must give the same record or the same failure text.
+template <Model R>
+std::string FromParsedValue(std::string_view body) {
+  auto parsed = ParseJson(body, R::kTypeName);
+  if (!parsed) return "error: " + parsed.error().Text();
+  auto record = Decode<R>(*parsed);
+  if (!record) return "error: " + record.error().Text();
+  return *record->MarshalBinary();
+}
+
+TEST(ModelCodec, TextAndParsedValueDecodeAlike) {
+  const std::string deep = "{\"x\":" + std::string(70, '[') + std::string(70, ']') + ",\"id\":\"g\"}";
+  const std::string bodies[] = {
+      R"({"name":"a\"b\\c\/d\b\f\n\r\t\u0041\u00e9\u20ac\ud83d\ude00\u0000"})",
+      "{\"name\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x7f\"}",
+      R"({"name":"\ud800"})", R"({"name":"\udc00x"})", R"({"name":"\ud800\u0041"})", R"({"name":"\x"})",
+      R"({"name":"\u12g4"})", "{\"name\":\"\xc0\xaf\"}", "{\"name\":\"\xed\xa0\x80\"}",
+      "{\"name\":\"\xf4\x90\x80\x80\"}", "{\"name\":\"\xe2\x82\"}", "{\"name\":\"a\x01\"}",
+      R"({"bgp_asn":0,"speed_mbps":-0})", R"({"bgp_asn":999999999999999999,"speed_mbps":-999999999999999999})",
+      R"({"bgp_asn":9223372036854775807,"speed_mbps":-9223372036854775808})",
+      R"({"bgp_asn":18446744073709551615})", R"({"bgp_asn":18446744073709551616})", R"({"bgp_asn":1.5})",
+      R"({"bgp_asn":-1E-2})", R"({"bgp_asn":1e400})", R"({"bgp_asn":1e-400})", R"({"bgp_asn":01})",
+      R"({"bgp_asn":1.})", R"({"bgp_asn":.5})", R"({"bgp_asn":-})", R"({"bgp_asn":2e})",
+      R"({"x":[1.5e10,-0.0,true,false,null,{"y":{}},[]],"global":true,"metered":false})",
+      " \t\n\r{ \"name\" : \"a\" , \"resource_group\" : { } } \n", "\xEF\xBB\xBF{}", deep,
+      R"({"global":tru})", R"({"global":truex})", R"({"name":nul})", R"({"name":"a",})", R"({"x":[1,]})",
+      R"({"":1,"name":"a"})", R"({"name":"a"} x)", R"({"name" "a"})", "", "   ", "null", R"("text")", "7",
+  };
+  for (const auto& body : bodies) {
+    EXPECT_EQ(RoundTrip<Gateway>(body), FromParsedValue<Gateway>(body)) << body;
+    std::string page = "{\"gateways\":[" + body + "]}";
+    EXPECT_EQ(RoundTrip<GetGatewaysOKBody>(page), FromParsedValue<GetGatewaysOKBody>(page)) << page;
+  }
+  // Escapes, UTF-8 and numbers of every form are read, not only compared.
+  EXPECT_EQ(RoundTrip<Offeringspeed>(R"({"id":"\u00e9\ud83d\ude00\n","link_speed":-12})"),
+            "{\"id\":\"\xc3\xa9\xf0\x9f\x98\x80\\n\",\"link_speed\":-12}");
+  EXPECT_EQ(RoundTrip<Offeringspeed>(R"({"x":[1.5e10,-0.0,true,null],"id":"\u0026"})"), R"({"id":"\u0026"})");
 }
 
 TEST(ModelCodec, NestingWithinTheLimitIsFine) {
