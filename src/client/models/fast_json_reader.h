@@ -104,9 +104,11 @@ class FastJsonReader {
     text_.clear();
     const char* run = p_;
     while (p_ != end_) {
-      p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
-      if (p_ == end_) break;
       auto c = static_cast<unsigned char>(*p_);
+      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+        p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
+        continue;
+      }
       if (c == '"') {
         text_.append(run, p_);
         ++p_;
@@ -117,10 +119,8 @@ class FastJsonReader {
         text_.append(run, p_);
         if (!Escape()) return false;
         run = p_;
-      } else if (c >= 0x80) {
-        if (!Utf8Sequence()) return false;
-      } else {
-        ++p_;
+      } else if (!Utf8Sequence()) {
+        return false;
       }
     }
     return false;

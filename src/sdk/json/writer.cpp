@@ -113,15 +113,14 @@ void AppendQuoted(std::string& out, std::string_view text) {
     // goes out at once.
     size_t end = i;
     while (end < text.size()) {
-      end = static_cast<size_t>(
-          sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data() + end, text.data() + text.size()) - text.data());
-      if (end == text.size()) break;
       const auto c = static_cast<unsigned char>(text[end]);
-      if (kPlainASCII[c]) {
-        ++end;
+      if (c < 0x80) {
+        if (!kPlainASCII[c]) break;
+        end = static_cast<size_t>(sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data() + end,
+                                                                                      text.data() + text.size()) -
+                                  text.data());
         continue;
       }
-      if (c < 0x80) break;
       const size_t n = Utf8SequenceLength(text.substr(end));
       if (n == 0 || IsLineOrParagraphSeparator(text.substr(end, n))) break;
       end += n;
