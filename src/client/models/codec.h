@@ -15,7 +15,10 @@
 // - Validation checks the members in table order and collects every failure.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/models/date_time.h"
+#include "client/models/stream_decoder.h"
 #include "client/models/validation.h"
 #include "sdk/error.h"
 #include "sdk/json/writer.h"
@@ -75,12 +79,6 @@ sdk::Result<nlohmann::json> ParseJson(std::string_view bytes, std::string_view t
 
 namespace detail {
 
-struct Problem {
-  std::string path;
-  std::string text;
-};
-using Step = std::expected<void, Problem>;
-
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -90,88 +88,113 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-template <class J>
-std::unexpected<Problem> Mismatch(const J& v, std::string_view want) {
-  std::string got = v.type_name();
-  if (v.is_number()) got += " " + v.dump();
-  return std::unexpected(Problem{"", "expected " + std::string(want) + ", got " + got});
+// The ValueOps table of each member type (see stream_decoder.h): null is the
+// empty value everywhere; integers are signed 64-bit; a date-time is a string
+// in one of its text forms; a record is an object, a list of records an array.
+template <class T>
+struct OpsOf;
+
+template <class T>
+void SetEmpty(void* target) {
+  *static_cast<T*>(target) = T{};
 }
 
-// Joins a member or index onto the path of a failure below it.
-inline Step Under(Step step, std::string_view segment) {
-  if (step) return step;
-  auto& p = step.error().path;
-  p = std::string(segment) + (p.empty() || p.front() == '[' ? "" : ".") + p;
-  return step;
-}
-
-template <Model R, class J>
-Step DecodeRecord(const J& v, R& out);
-
-template <class T, class J>
-Step DecodeValue(const J& v, T& out) {
-  if (v.is_null()) {
-    out = T{};
-    return {};
-  }
-  if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::optional<std::int64_t>>) {
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-      out = v.template get<std::int64_t>();
-    } else if (v.is_number_unsigned() && v.template get<std::uint64_t>() <= INT64_MAX) {
-      out = static_cast<std::int64_t>(v.template get<std::uint64_t>());
+template <class T>
+  requires std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::optional<std::int64_t>>
+struct OpsOf<T> {
+  static Step Number(void* target, const detail::Number& n) {
+    if (n.kind == Number::Kind::kNegative) {
+      *static_cast<T*>(target) = n.negative;
+    } else if (n.kind == Number::Kind::kUnsigned && n.unsigned_ <= INT64_MAX) {
+      *static_cast<T*>(target) = static_cast<std::int64_t>(n.unsigned_);
     } else {
-      return Mismatch(v, "a 64-bit integer");
+      return std::unexpected(Mismatch("a 64-bit integer", "number " + NumberText(n)));
     }
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!v.is_string()) return Mismatch(v, "a string");
-    out = v.template get_ref<const std::string&>();
-  } else if constexpr (std::is_same_v<T, bool>) {
-    if (!v.is_boolean()) return Mismatch(v, "a boolean");
-    out = v.template get<bool>();
-  } else if constexpr (std::is_same_v<T, DateTime>) {
-    if (!v.is_string()) return Mismatch(v, "a date-time string");
-    auto parsed = DateTime::Parse(v.template get_ref<const std::string&>());
-    if (!parsed) return std::unexpected(Problem{"", parsed.error().Text()});
-    out = *parsed;
-  } else if constexpr (IsOptional<T>::value && IsVector<typename T::value_type>::value) {
-    if (!v.is_array()) return Mismatch(v, "an array");
-    typename T::value_type items(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (auto st = Under(DecodeRecord(v[i], items[i]), "[" + std::to_string(i) + "]"); !st) return st;
-    }
-    out = std::move(items);
-  } else if constexpr (IsOptional<T>::value) {
-    typename T::value_type record{};
-    if (auto st = DecodeRecord(v, record); !st) return st;
-    out = std::move(record);
-  } else {
-    static_assert(sizeof(T) == 0, "no JSON form for this member type");
-  }
-  return {};
-}
-
-template <Model R, class J>
-Step DecodeRecord(const J& v, R& out) {
-  if (v.is_null()) {
-    out = R{};
     return {};
   }
-  if (!v.is_object()) return Mismatch(v, "an object");
-  R fresh{};
-  Step step;
-  std::apply(
-      [&](const auto&... f) {
-        (void)(... && (step = [&] {
-           auto it = v.find(f.key);
-           if (it == v.end()) return Step{};
-           return Under(DecodeValue(*it, fresh.*(f.member)), f.key);
-         }()).has_value());
-      },
-      R::Fields());
-  if (!step) return step;
-  out = std::move(fresh);
-  return {};
-}
+  static constexpr ValueOps kOps{.want = "a 64-bit integer", .null = SetEmpty<T>, .number = Number};
+};
+
+template <>
+struct OpsOf<std::string> {
+  static Step String(void* target, std::string& text) {
+    *static_cast<std::string*>(target) = std::move(text);
+    return {};
+  }
+  static constexpr ValueOps kOps{.want = "a string", .null = SetEmpty<std::string>, .string = String};
+};
+
+template <>
+struct OpsOf<bool> {
+  static Step Boolean(void* target, bool value) {
+    *static_cast<bool*>(target) = value;
+    return {};
+  }
+  static constexpr ValueOps kOps{.want = "a boolean", .null = SetEmpty<bool>, .boolean = Boolean};
+};
+
+template <>
+struct OpsOf<DateTime> {
+  static Step String(void* target, std::string& text) {
+    auto parsed = DateTime::Parse(text);
+    if (!parsed) return std::unexpected(Problem{"", parsed.error().Text()});
+    *static_cast<DateTime*>(target) = *parsed;
+    return {};
+  }
+  static constexpr ValueOps kOps{.want = "a date-time string", .null = SetEmpty<DateTime>, .string = String};
+};
+
+// A record's members, looked up by key.
+template <Model R>
+struct RecordTable {
+  static constexpr auto kFields = R::Fields();
+  static constexpr std::size_t kCount = std::tuple_size_v<decltype(kFields)>;
+
+  static constexpr auto kKeys = [] {
+    std::array<std::string_view, kCount> keys{};
+    [&]<std::size_t... I>(std::index_sequence<I...>) { ((keys[I] = std::get<I>(kFields).key), ...); }(
+        std::make_index_sequence<kCount>{});
+    return keys;
+  }();
+
+  template <std::size_t I>
+  static Slot MemberAt(void* record) {
+    auto& value = static_cast<R*>(record)->*(std::get<I>(kFields).member);
+    return {&value, &OpsOf<std::remove_cvref_t<decltype(value)>>::kOps};
+  }
+  static constexpr auto kMembers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Slot (*)(void*), kCount>{&MemberAt<I>...};
+  }(std::make_index_sequence<kCount>{});
+
+  static Slot Member(void* record, std::size_t index) { return kMembers[index](record); }
+  static constexpr RecordOps kOps{kKeys, Member};
+};
+
+template <Model R>
+struct OpsOf<R> {
+  static void* BeginObject(void* target) {
+    *static_cast<R*>(target) = R{};
+    return target;
+  }
+  static constexpr ValueOps kOps{.want = "an object", .null = SetEmpty<R>, .begin_object = BeginObject,
+                                 .record = &RecordTable<R>::kOps};
+};
+
+template <Model R>
+struct OpsOf<std::optional<R>> {
+  static void* BeginObject(void* target) { return &static_cast<std::optional<R>*>(target)->emplace(); }
+  static constexpr ValueOps kOps{.want = "an object", .null = SetEmpty<std::optional<R>>,
+                                 .begin_object = BeginObject, .record = &RecordTable<R>::kOps};
+};
+
+template <Model R>
+struct OpsOf<std::optional<std::vector<R>>> {
+  static void* BeginArray(void* target) { return &static_cast<std::optional<std::vector<R>>*>(target)->emplace(); }
+  static Slot Append(void* list) { return {&static_cast<std::vector<R>*>(list)->emplace_back(), &OpsOf<R>::kOps}; }
+  static constexpr ListOps kList{Append};
+  static constexpr ValueOps kOps{.want = "an array", .null = SetEmpty<std::optional<std::vector<R>>>,
+                                 .begin_array = BeginArray, .list = &kList};
+};
 
 template <Model R>
 void WriteRecord(const R& r, sdk::json::Writer& out);
@@ -273,23 +296,29 @@ void ValidateRecord(const R& r, const FormatRegistry& formats, Failures& out) {
 
 }  // namespace detail
 
+namespace detail {
+template <Model R>
+sdk::Result<R> Decoded(R&& record, Step step) {
+  if (!step) return sdk::Fail(DecodeError(std::string(R::kTypeName), step.error().path, step.error().text));
+  return std::move(record);
+}
+}  // namespace detail
+
 // Decodes a record from a parsed JSON value (either flavour of nlohmann).
 template <Model R, class J>
   requires std::is_same_v<J, nlohmann::json> || std::is_same_v<J, nlohmann::ordered_json>
 sdk::Result<R> Decode(const J& value) {
   R record{};
-  if (auto st = detail::DecodeRecord(value, record); !st) {
-    return sdk::Fail(DecodeError(std::string(R::kTypeName), st.error().path, st.error().text));
-  }
-  return record;
+  auto step = detail::DecodeValue(value, {&record, &detail::OpsOf<R>::kOps});
+  return detail::Decoded(std::move(record), std::move(step));
 }
 
-// Decodes a record from JSON bytes.
+// Decodes a record from JSON bytes, as the parser reads them.
 template <Model R>
 sdk::Result<R> Decode(std::string_view bytes) {
-  auto value = ParseJson(bytes, R::kTypeName);
-  if (!value) return std::unexpected(value.error());
-  return Decode<R>(*value);
+  R record{};
+  auto step = detail::DecodeText(bytes, {&record, &detail::OpsOf<R>::kOps});
+  return detail::Decoded(std::move(record), std::move(step));
 }
 
 // Writes the record's JSON form into `out`, as a value where `out` expects one.

@@ -116,6 +116,10 @@ TEST(ModelCodec, RoundTripsReplyBodies) {
        R"({"target":{"name":"","type":""}})"},
       {"a null body is an empty record", RoundTrip<Offeringspeed>, "null", "{}"},
       {"duplicate members: the last wins", RoundTrip<Offeringspeed>, R"({"id":"a","id":"b"})", R"({"id":"b"})"},
+      {"a wrong duplicate is replaced by a later good one", RoundTrip<Gateway>,
+       R"({"resource_group":[],"name":7,"resource_group":{"id":"r"},"name":"n"})",
+       R"({"created_at":"0001-01-01T00:00:00.000Z","global":false,"metered":false,"name":"n",)"
+       R"("resource_group":{"id":"r"}})"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.body), c.want) << c.what;
 }
@@ -156,6 +160,14 @@ TEST(ModelCodec, BadInputIsAnErrorValue) {
        "error: json: cannot decode Virtualconnection.created_at: expected a date-time string, got number 0"},
       {"deep in the error body", RoundTrip<Qnerror>, R"({"errors":[{"target":{"name":1}}]})",
        "error: json: cannot decode Qnerror.errors[0].target.name: expected a string, got number 1"},
+      {"the first failing member in table order, wherever it is sent", RoundTrip<Gateway>,
+       R"({"type":1,"name":2,"bgp_asn":"x"})",
+       "error: json: cannot decode Gateway.bgp_asn: expected a 64-bit integer, got string"},
+      {"the first failing item of a list", RoundTrip<GetGatewaysOKBody>,
+       R"({"gateways":[{},{"name":1},{"id":2}],"limit":"x"})",
+       "error: json: cannot decode GetGatewaysOKBody.gateways[1].name: expected a string, got number 1"},
+      {"a syntax error after a wrong member is the error", RoundTrip<Gateway>, R"({"name":7,"id":"a" "x"})",
+       "error: json: cannot decode Gateway: invalid JSON: ..."},
       {"top level not an object", RoundTrip<Gateway>, "[]",
        "error: json: cannot decode Gateway: expected an object, got array"},
       {"invalid UTF-8", RoundTrip<Gateway>, "{\"name\":\"a\xff\"}",
