@@ -4,14 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <span>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "sdk/cli/command.h"
 #include "sdk/cli/help.h"
 #include "sdk/error.h"
+#include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::cli {
 
@@ -24,8 +25,8 @@ class App {
   HelpTexts help_texts;
   // Applied to every rendered help text before it is written.
   std::function<std::string(std::string)> help_filter;
-  std::ostream* out = &std::cout;
-  std::ostream* err = &std::cerr;
+  std::ostream* out = &terminal::StandardOutput();
+  std::ostream* err = &terminal::StandardError();
 
   // `argv[0]` is the program's name. Returns the exit status, or the error
   // that ended the run when it is no exit error.

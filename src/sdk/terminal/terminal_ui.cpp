@@ -1,11 +1,11 @@
 #include "sdk/terminal/terminal_ui.h"
 
-#include <iostream>
 #include <sstream>
 
 #include "sdk/i18n/translate.h"
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/printable_table.h"
+#include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::terminal {
 
@@ -84,7 +84,8 @@ Result<int> TerminalUI::SelectOne(const std::vector<std::string>& choices, std::
 }
 
 std::unique_ptr<UI> NewStdUI() {
-  return std::make_unique<TerminalUI>(Input{std::cin, StandardInputDescriptor()}, std::cout, std::cerr);
+  return std::make_unique<TerminalUI>(Input{StandardInput(), StandardInputDescriptor()}, StandardOutput(),
+                                      StandardError());
 }
 
 }  // namespace qn::sdk::terminal
