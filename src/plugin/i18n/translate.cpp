@@ -95,14 +95,18 @@ Translator Init(std::string_view configured, const Detector& detector) {
   return loadFromAsset(locale);
 }
 
-void InitProcessTranslation() {
-  std::string configured;
-  // Reading a repository creates a missing file; metadata and help write nothing.
-  if (sdk::config::FileExists(sdk::config::ConfigFilePath()))
-    configured = sdk::config::NewCoreConfig([](const sdk::Error&) {})->Locale();
-  Translator translator = Init(configured, SystemLocaleDetector());
+void InitProcessTranslation(std::string_view configured_locale) {
+  Translator translator = Init(configured_locale, SystemLocaleDetector());
   client::api_client::SetMessageTranslator(translator);
   plugin::i18n::SetT(std::move(translator));
+}
+
+void InitProcessTranslation() {
+  std::string configured;
+  // Reading a repository creates a missing file; metadata mode writes nothing.
+  if (sdk::config::FileExists(sdk::config::ConfigFilePath()))
+    configured = sdk::config::NewCoreConfig([](const sdk::Error&) {})->Locale();
+  InitProcessTranslation(configured);
 }
 
 void SetT(Translator translator) { Current().Set(std::move(translator)); }
