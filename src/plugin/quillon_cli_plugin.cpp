@@ -77,12 +77,15 @@ sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
 }
 
 int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
+  // The standard UI writes to standard output, where the application writes
+  // by default; a UI of the caller's gets the application's output as well.
+  const bool caller_ui = ui_ != nullptr;
   if (!ui_) ui_ = sdk::terminal::NewStdUI();
   InitTrace(context);
 
   sdk::cli::App app = GetCliApp(context, *ui_);
   app.Version = kPluginVersion.String();
-  app.out = &ui_->Writer();
+  if (caller_ui) app.out = &ui_->Writer();
   app.help_filter = [cli_name = context.CLIName()](std::string text) {
     return ReplacePlaceholder(std::move(text), cli_name);
   };

@@ -12,7 +12,6 @@
 #include "sdk/cli/command.h"
 #include "sdk/cli/help.h"
 #include "sdk/error.h"
-#include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::cli {
 
@@ -25,8 +24,10 @@ class App {
   HelpTexts help_texts;
   // Applied to every rendered help text before it is written.
   std::function<std::string(std::string)> help_filter;
-  std::ostream* out = &terminal::StandardOutput();
-  std::ostream* err = &terminal::StandardError();
+  // Where the application writes; null: standard output and standard error,
+  // written through C stdio, so that printing help makes no stream.
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
 
   // `argv[0]` is the program's name. Returns the exit status, or the error
   // that ended the run when it is no exit error.
@@ -39,6 +40,8 @@ class App {
  private:
   Result<int> RunCommand(const Command& command, std::span<const std::string> args) const;
   void PrintHelp(std::string rendered) const;
+  void WriteOut(std::string_view text) const;
+  void WriteErr(std::string_view text) const;
 };
 
 }  // namespace qn::sdk::cli

@@ -8,23 +8,18 @@
 #include "plugin/commands/action_wrapper.h"
 #include "plugin/errors/invalid_usage_error.h"
 #include "plugin/quillon_cli_plugin.h"
-#include "sdk/terminal/standard_streams.h"
 #include "sdk/terminal/terminal_ui.h"
 #include "support/fake_plugin_context.h"
 
 namespace qn::plugin {
 namespace {
 
-// Captures the standard error stream, where the application writes exit messages.
+// Captures what the process writes to standard error, where the application
+// writes exit messages. str() ends the capture and is called once.
 class CaptureStderr {
  public:
-  CaptureStderr() : old_(sdk::terminal::StandardError().rdbuf(buffer_.rdbuf())) {}
-  ~CaptureStderr() { sdk::terminal::StandardError().rdbuf(old_); }
-  std::string str() const { return buffer_.str(); }
-
- private:
-  std::ostringstream buffer_;
-  std::streambuf* old_;
+  CaptureStderr() { ::testing::internal::CaptureStderr(); }
+  std::string str() { return ::testing::internal::GetCapturedStderr(); }
 };
 
 struct Outcome {
