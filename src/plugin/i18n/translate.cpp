@@ -4,7 +4,7 @@
 
 #include "client/api_client/messages.h"
 #include "plugin/i18n/plugin_assets.h"
-#include "sdk/config/paths.h"
+#include "sdk/config/configured_locale.h"
 #include "sdk/i18n/translation_store.h"
 
 namespace qn::plugin::i18n {
@@ -101,13 +101,7 @@ void InitProcessTranslation(std::string_view configured_locale) {
   plugin::i18n::SetT(std::move(translator));
 }
 
-void InitProcessTranslation() {
-  std::string configured;
-  // Reading a repository creates a missing file; metadata mode writes nothing.
-  if (sdk::config::FileExists(sdk::config::ConfigFilePath()))
-    configured = sdk::config::NewCoreConfig([](const sdk::Error&) {})->Locale();
-  InitProcessTranslation(configured);
-}
+void InitProcessTranslation() { InitProcessTranslation(sdk::config::ConfiguredLocale()); }
 
 void SetT(Translator translator) { Current().Set(std::move(translator)); }
 
