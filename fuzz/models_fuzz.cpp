@@ -24,13 +24,28 @@ using namespace qn::client::models;
   std::abort();
 }
 
+// Text read as it is parsed and text parsed into a value first must give the
+// same record or the same failure.
+template <Model R>
+void SameEitherWay(std::string_view bytes, const qn::sdk::Result<R>& from_text) {
+  auto parsed = ParseJson(bytes, R::kTypeName);
+  auto from_value = parsed ? Decode<R>(*parsed) : qn::sdk::Result<R>(std::unexpected(parsed.error()));
+  if (from_text.has_value() != from_value.has_value()) {
+    Die(R::kTypeName, "text and parsed value disagree", from_text ? from_value.error().Text() : from_text.error().Text());
+  }
+  if (!from_text && from_text.error().Text() != from_value.error().Text()) {
+    Die(R::kTypeName, "text and parsed value fail differently", from_text.error().Text() + "\n" + from_value.error().Text());
+  }
+  if (from_text && *Marshal(*from_text) != *Marshal(*from_value)) {
+    Die(R::kTypeName, "text and parsed value decode differently", *Marshal(*from_text));
+  }
+}
+
 template <Model R>
 void RoundTrip(std::string_view bytes) {
   auto first = Decode<R>(bytes);
-  if (!first) {
-    (void)first.error().Text();
-    return;
-  }
+  SameEitherWay(bytes, first);
+  if (!first) return;
   (void)Validate(*first);
   auto written = Marshal(*first);
   if (!written) Die(R::kTypeName, "decoded record does not write", written.error().Text());

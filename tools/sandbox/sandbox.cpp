@@ -104,6 +104,10 @@ sdk::Status Sandbox::Prepare() {
   // A reply goes out as its head and its body in separate writes; without
   // TCP_NODELAY the body waits for the client's delayed acknowledgement.
   server_->set_tcp_nodelay(true);
+  // A client listing page after page keeps one connection (and one TLS
+  // handshake), as a service's load balancer allows; the library's default
+  // closes it after five requests.
+  server_->set_keep_alive_max_count(1000);
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");
   } else {

@@ -125,13 +125,34 @@ std::string DateTime::String() const {
   std::int64_t days = FloorDiv(local, 86400);
   std::int64_t rest = local - days * 86400;
   Civil c = CivilFromDays(days);
-  std::string zone = "Z";
-  if (offset_seconds_ != 0) {
-    std::int32_t minutes = (offset_seconds_ < 0 ? -offset_seconds_ : offset_seconds_) / 60;
-    zone = fmt::format("{}{:02}:{:02}", offset_seconds_ < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  if (c.year < 0 || c.year > 9999 || nanos_ < 0 || nanos_ > 999999999 || offset_seconds_ <= -360000 ||
+      offset_seconds_ >= 360000) {
+    std::string zone = "Z";
+    if (offset_seconds_ != 0) {
+      std::int32_t minutes = (offset_seconds_ < 0 ? -offset_seconds_ : offset_seconds_) / 60;
+      zone = fmt::format("{}{:02}:{:02}", offset_seconds_ < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    }
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", c.year, c.month, c.day, rest / 3600,
+                       rest / 60 % 60, rest % 60, nanos_ / 1000000, zone);
   }
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", c.year, c.month, c.day, rest / 3600,
-                     rest / 60 % 60, rest % 60, nanos_ / 1000000, zone);
+  // Four-digit years and zones under 100 hours, all a text can give, are
+  // written digit by digit: every listed record carries a date-time.
+  char text[32];
+  char* p = text;
+  auto digits = [&p](std::int64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) p[i] = static_cast<char>('0' + value % 10);
+    p += width;
+  };
+  digits(c.year, 4), *p++ = '-', digits(c.month, 2), *p++ = '-', digits(c.day, 2), *p++ = 'T';
+  digits(rest / 3600, 2), *p++ = ':', digits(rest / 60 % 60, 2), *p++ = ':', digits(rest % 60, 2), *p++ = '.';
+  digits(nanos_ / 1000000, 3);
+  if (offset_seconds_ == 0) {
+    *p++ = 'Z';
+  } else {
+    std::int32_t minutes = (offset_seconds_ < 0 ? -offset_seconds_ : offset_seconds_) / 60;
+    *p++ = offset_seconds_ < 0 ? '-' : '+', digits(minutes / 60, 2), *p++ = ':', digits(minutes % 60, 2);
+  }
+  return std::string(text, p);
 }
 
 }  // namespace qn::client::models

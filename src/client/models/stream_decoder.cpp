@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/models/fast_json_reader.h"
+
 namespace qn::client::models::detail {
 namespace {
 
@@ -287,6 +289,12 @@ Problem SyntaxProblem(std::string what) {
 }
 
 Step DecodeText(std::string_view bytes, Slot top) {
+  {
+    EventDecoder decoder(top);
+    if (FastJsonReader(bytes, decoder).Read()) return decoder.Outcome();
+  }
+  // What the quick reader leaves: the full parser reads the text again from
+  // the start (the top value resets its record) and words any error exactly.
   if (auto nesting = CheckNesting(bytes); !nesting) return nesting;
   EventDecoder decoder(top);
   nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &decoder);

@@ -21,7 +21,7 @@ bool IsJSONFormat(std::string_view format) {
   return true;
 }
 
-void WriteJSONText(const std::string& text, sdk::terminal::UI& ui) {
+bool WriteJSONText(const std::string& text, sdk::terminal::UI& ui) {
   std::ostream& out = ui.Writer();
   errno = 0;
   out << text;
@@ -30,7 +30,9 @@ void WriteJSONText(const std::string& text, sdk::terminal::UI& ui) {
     sdk::trace::Logger().Println(std::string("Unable to write JSON response:\n") +
                                  (errno != 0 ? std::strerror(errno) : "write error"));
     out.clear();
+    return false;
   }
+  return true;
 }
 
 }  // namespace qn::plugin::utils

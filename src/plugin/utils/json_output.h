@@ -21,8 +21,8 @@ std::string GetOutputFormat(const sdk::cli::Invocation& invocation);
 bool IsJSONFormat(std::string_view format);
 
 // Writes JSON text to the UI's output, with no line break after it.
-// Problems go to the trace only.
-void WriteJSONText(const std::string& text, sdk::terminal::UI& ui);
+// Problems go to the trace only; false after one.
+bool WriteJSONText(const std::string& text, sdk::terminal::UI& ui);
 
 // The indent of the commands' JSON output.
 inline constexpr int kJSONIndent = 4;
@@ -34,19 +34,32 @@ void WriteJSON(const R& record, sdk::terminal::UI& ui) {
   WriteJSONText(*client::models::Marshal(record, kJSONIndent), ui);
 }
 
+// A long list goes out in pieces of about this size, so that its text is
+// never held whole.
+inline constexpr std::size_t kJSONPieceSize = 64 * 1024;
+
 template <client::models::Model R>
 void WriteJSON(const std::vector<R>& records, sdk::terminal::UI& ui) {
   std::string text;
   sdk::json::Writer out(text, kJSONIndent);
   out.BeginArray();
-  for (const auto& record : records) client::models::Write(record, out);
+  for (const auto& record : records) {
+    client::models::Write(record, out);
+    if (text.size() >= kJSONPieceSize) {
+      if (!WriteJSONText(text, ui)) return;
+      text.clear();
+    }
+  }
   out.EndArray();
   WriteJSONText(text, ui);
 }
 
 template <client::models::Model R>
 void WriteJSON(const std::optional<std::vector<R>>& records, sdk::terminal::UI& ui) {
-  if (!records) return WriteJSONText("null", ui);
+  if (!records) {
+    WriteJSONText("null", ui);
+    return;
+  }
   WriteJSON(*records, ui);
 }
 

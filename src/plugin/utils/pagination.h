@@ -2,7 +2,9 @@
 // the "start" query parameter of the page's next link.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -17,6 +19,9 @@ namespace qn::plugin::utils {
 // The next page's start token; "" when there is no next link, its href does
 // not parse as a URL, or its query has no "start" parameter.
 std::string GetNext(const std::optional<client::models::PageLink>& next);
+
+// Room for at most this many items is made before they arrive.
+inline constexpr std::int64_t kMaxReserved = 100000;
 
 // No list is read beyond this many pages.
 inline constexpr std::size_t kMaxPages = 10000;
@@ -41,6 +46,13 @@ sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Env
     if (pages == kMaxPages) return std::unexpected(TooManyPagesError());
     sdk::Result<Envelope> page = fetch(start);
     if (!page) return std::unexpected(page.error());
+    // The list's length as the first page gives it: room for the whole list
+    // at once (only what is filled is ever touched), at most kMaxReserved.
+    if constexpr (requires { page->TotalCount; }) {
+      if (pages == 0 && page->TotalCount && *page->TotalCount > 0) {
+        all.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*page->TotalCount, kMaxReserved)));
+      }
+    }
     if (auto& page_items = (*page).*items) {
       all.insert(all.end(), std::make_move_iterator(page_items->begin()), std::make_move_iterator(page_items->end()));
     }

@@ -16,7 +16,7 @@ bool Resolve(void* handle, const char* symbol, F& function) {
 }
 
 Result<const CurlLibrary*> Open(const std::string& name) {
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
     return Fail("the HTTP library " + name + " could not be loaded (install libcurl 4): " +

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "sdk/text/plain_ascii.h"
+
 namespace qn::sdk::json {
 namespace {
 
@@ -136,6 +138,9 @@ void AppendQuoted(std::string& out, std::string_view text) {
     // goes out at once.
     size_t end = i;
     while (end < text.size()) {
+      end = static_cast<size_t>(
+          sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data() + end, text.data() + text.size()) - text.data());
+      if (end == text.size()) break;
       const auto c = static_cast<unsigned char>(text[end]);
       if (kPlainASCII[c]) {
         ++end;
@@ -197,12 +202,28 @@ void Writer::BeforeValue() {
     return;
   }
   if (empty_.empty()) return;
-  if (!empty_.back()) out_ += ',';
+  const bool first = empty_.back();
   empty_.back() = false;
-  if (indent_ > 0) {
-    out_ += '\n';
-    out_.append(static_cast<size_t>(indent_) * empty_.size(), ' ');
+  if (indent_ == 0) {
+    if (!first) out_ += ',';
+    return;
   }
+  NewLine(!first);
+}
+
+void Writer::NewLine(bool comma) {
+  // The comma, the line break and the indent go out in one piece.
+  static constexpr std::string_view kLine =
+      ",\n                                                                                "
+      "                                                                                ";
+  const size_t blanks = static_cast<size_t>(indent_) * empty_.size();
+  if (blanks + 2 <= kLine.size()) {
+    out_.append(comma ? kLine.substr(0, 2 + blanks) : kLine.substr(1, 1 + blanks));
+    return;
+  }
+  if (comma) out_ += ',';
+  out_ += '\n';
+  out_.append(blanks, ' ');
 }
 
 void Writer::Open(char bracket) {
@@ -214,10 +235,7 @@ void Writer::Open(char bracket) {
 void Writer::Close(char bracket) {
   bool was_empty = empty_.back();
   empty_.pop_back();
-  if (!was_empty && indent_ > 0) {
-    out_ += '\n';
-    out_.append(static_cast<size_t>(indent_) * empty_.size(), ' ');
-  }
+  if (!was_empty && indent_ > 0) NewLine(false);
   out_ += bracket;
 }
 

@@ -43,12 +43,14 @@ class Writer {
 
  private:
   void BeforeValue();
+  // A comma when asked, a line break and the indent of the current depth.
+  void NewLine(bool comma);
   void Open(char bracket);
   void Close(char bracket);
 
   std::string& out_;
   int indent_;
-  std::vector<bool> empty_;  // one per open container: nothing written in it yet
+  std::vector<char> empty_;  // one per open container: nothing written in it yet
   bool after_key_ = false;
 };
 

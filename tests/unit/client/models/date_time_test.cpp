@@ -27,6 +27,13 @@ TEST(DateTime, ReadsTheTextFormsAndWritesThreeFractionDigits) {
   }
 }
 
+TEST(DateTime, WritesInstantsBeyondTheTextForms) {
+  EXPECT_EQ(DateTime::FromUnix(0, 7000000, -19800).String(), "1969-12-31T18:30:00.007-05:30");
+  EXPECT_EQ(DateTime::FromUnix(253402300800).String(), "10000-01-01T00:00:00.000Z");
+  EXPECT_EQ(DateTime::FromUnix(-62167219200 - 86400).String(), "-001-12-31T00:00:00.000Z");
+  EXPECT_EQ(DateTime::FromUnix(0, 0, 100 * 3600).String(), "1970-01-05T04:00:00.000+100:00");
+}
+
 TEST(DateTime, KeepsTheInstantAndTheOffset) {
   auto t = DateTime::Parse("2020-01-02T03:04:05.25+02:00");
   ASSERT_TRUE(t.has_value());
