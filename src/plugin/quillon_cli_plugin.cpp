@@ -37,25 +37,15 @@ std::string ReplacePlaceholder(std::string text, const std::string& cli_name) {
   return text;
 }
 
-std::vector<sdk::cli::Command> CreateActionCommands(const std::vector<sdk::cli::Command>& catalogue,
-                                                    commands::ActionMap& actions,
-                                                    sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  std::vector<sdk::cli::Command> out;
-  out.reserve(catalogue.size());
-  for (const auto& entry : catalogue) {
-    sdk::cli::Command command;
-    command.Name = entry.Name;
-    command.Category = entry.Category;
-    command.Aliases = entry.Aliases;
-    command.Description = entry.Description;
-    command.Usage = entry.Usage;
-    command.Flags = entry.Flags;
-    // Every command of the catalogue has its action; a missing one is a
-    // fault of the build that the dispatch tests catch.
-    command.Action = commands::ActionWrapper(actions.at(entry.Name), context, ui);
-    out.push_back(std::move(command));
-  }
-  return out;
+// The action of every command: the command's own action, looked up by its
+// name when it runs (the table is built only then: help and metadata never
+// need it) and run inside the wrapper. Every command of the catalogue has its
+// action; a missing one is a fault of the build that the dispatch tests catch.
+sdk::cli::Action DispatchAction(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  return [&context, &ui](sdk::cli::Invocation& invocation) {
+    commands::ActionMap actions = commands::GetActionMap(context, ui);
+    return commands::ActionWrapper(actions.at(invocation.command().Name), context, ui)(invocation);
+  };
 }
 
 }  // namespace
@@ -79,20 +69,23 @@ sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
   app.help_texts.usage = T("USAGE:");
   app.help_texts.options = T("OPTIONS:");
   app.help_texts.commands = T("COMMANDS:");
-  app.help_texts.more_information = T("Enter '{{.CmdHelp}}' for more information about a command.",
-                                      {{"CmdHelp", "{{.Name}} help [command]"}});
-  commands::ActionMap actions = commands::GetActionMap(context, ui);
-  app.Commands = CreateActionCommands(metadata::GetCLICommands(), actions, context, ui);
+  app.help_texts.more_information =
+      T("Enter '{{.CmdHelp}}' for more information about a command.", {{"CmdHelp", "{{.Name}} help [command]"}});
+  app.Commands = metadata::GetCLICommands();
+  for (auto& command : app.Commands) command.Action = DispatchAction(context, ui);
   return app;
 }
 
 int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
+  // The standard UI writes to standard output, where the application writes
+  // by default; a UI of the caller's gets the application's output as well.
+  const bool caller_ui = ui_ != nullptr;
   if (!ui_) ui_ = sdk::terminal::NewStdUI();
   InitTrace(context);
 
   sdk::cli::App app = GetCliApp(context, *ui_);
   app.Version = kPluginVersion.String();
-  app.out = &ui_->Writer();
+  if (caller_ui) app.out = &ui_->Writer();
   app.help_filter = [cli_name = context.CLIName()](std::string text) {
     return ReplacePlaceholder(std::move(text), cli_name);
   };

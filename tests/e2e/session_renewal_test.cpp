@@ -30,7 +30,7 @@ using sdk::config::testing::ScopedEnv;
 
 struct AnyReply : client::api_client::ResponseReader {
   int status = 0;
-  sdk::Status Read(const sdk::http::Response& response) override {
+  sdk::Status Read(sdk::http::Response& response) override {
     status = response.status;
     return {};
   }

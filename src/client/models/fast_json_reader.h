@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "sdk/text/plain_ascii.h"
+#include "sdk/text/utf8.h"
 
 namespace qn::client::models::detail {
 
@@ -103,9 +104,11 @@ class FastJsonReader {
     text_.clear();
     const char* run = p_;
     while (p_ != end_) {
-      p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
-      if (p_ == end_) break;
       auto c = static_cast<unsigned char>(*p_);
+      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+        p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
+        continue;
+      }
       if (c == '"') {
         text_.append(run, p_);
         ++p_;
@@ -116,40 +119,18 @@ class FastJsonReader {
         text_.append(run, p_);
         if (!Escape()) return false;
         run = p_;
-      } else if (c >= 0x80) {
-        if (!Utf8Sequence()) return false;
-      } else {
-        ++p_;
+      } else if (!Utf8Sequence()) {
+        return false;
       }
     }
     return false;
   }
 
-  // One UTF-8 sequence of two to four bytes, as RFC 3629 allows them.
+  // One UTF-8 sequence of two to four bytes.
   bool Utf8Sequence() {
-    auto lead = static_cast<unsigned char>(*p_);
-    int more;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (end_ - p_ <= more) return false;
-    for (int i = 1; i <= more; ++i) {
-      auto c = static_cast<unsigned char>(p_[i]);
-      if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
-    }
-    p_ += more + 1;
-    return true;
+    std::size_t length = sdk::text::Utf8SequenceLength(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+    p_ += length;
+    return length != 0;
   }
 
   bool Hex4(std::uint32_t& code) {

@@ -49,7 +49,7 @@ class Reader : public api_client::ResponseReader {
  public:
   using Success = typename Operation::Success;
 
-  sdk::Status Read(const sdk::http::Response& response) override {
+  sdk::Status Read(sdk::http::Response& response) override {
     if (response.status == Operation::kSuccess) return ReadSuccess(response);
     if (Operation::Failures::Contains(response.status)) {
       auto payload = ReadErrorBody(response);
@@ -64,14 +64,14 @@ class Reader : public api_client::ResponseReader {
   Success Result() && { return std::move(result_); }
 
  private:
-  sdk::Status ReadSuccess(const sdk::http::Response& response) {
+  sdk::Status ReadSuccess(sdk::http::Response& response) {
     Success success{};
     if constexpr (!std::is_same_v<Success, NoContentResult>) {
       auto body = ReadBody(response);
       if (!body) return std::unexpected(body.error());
       using Payload = decltype(success.Payload);
       if constexpr (std::is_same_v<Payload, std::string>) {
-        success.Payload = std::string(*body);
+        success.Payload = std::move(response.body);  // a document is never copied
       } else if (!body->empty()) {
         auto decoded = models::Decode<Payload>(*body);
         if (!decoded) return std::unexpected(decoded.error());

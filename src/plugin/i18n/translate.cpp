@@ -4,7 +4,7 @@
 
 #include "client/api_client/messages.h"
 #include "plugin/i18n/plugin_assets.h"
-#include "sdk/config/paths.h"
+#include "sdk/config/configured_locale.h"
 #include "sdk/i18n/translation_store.h"
 
 namespace qn::plugin::i18n {
@@ -95,15 +95,13 @@ Translator Init(std::string_view configured, const Detector& detector) {
   return loadFromAsset(locale);
 }
 
-void InitProcessTranslation() {
-  std::string configured;
-  // Reading a repository creates a missing file; metadata and help write nothing.
-  if (sdk::config::FileExists(sdk::config::ConfigFilePath()))
-    configured = sdk::config::NewCoreConfig([](const sdk::Error&) {})->Locale();
-  Translator translator = Init(configured, SystemLocaleDetector());
+void InitProcessTranslation(std::string_view configured_locale) {
+  Translator translator = Init(configured_locale, SystemLocaleDetector());
   client::api_client::SetMessageTranslator(translator);
   plugin::i18n::SetT(std::move(translator));
 }
+
+void InitProcessTranslation() { InitProcessTranslation(sdk::config::ConfiguredLocale()); }
 
 void SetT(Translator translator) { Current().Set(std::move(translator)); }
 

@@ -34,9 +34,12 @@ void SetT(Translator translator);
 Translator Init(const sdk::config::ReadWriter& repository, const Detector& detector);
 Translator Init(std::string_view configured_locale, const Detector& detector);
 
-// Program initialisation: Init over the host's configuration (errors
-// ignored; an absent file is not created, it configures no locale) and the
-// system locale, installed as T and as the API client's translation function.
+// Program initialisation: Init over the configured locale and the system
+// locale, installed as T and as the API client's translation function.
+void InitProcessTranslation(std::string_view configured_locale);
+// The same over the locale of the host's configuration file alone (an
+// absent or unreadable file configures none and is not created): for
+// metadata mode, which reads the configuration nowhere else.
 void InitProcessTranslation();
 
 // The supported locale that a detected locale names ("de-DE" -> "de_DE",

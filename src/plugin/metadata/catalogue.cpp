@@ -1,6 +1,7 @@
 #include "plugin/metadata/catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "plugin/i18n/translate.h"
@@ -50,114 +51,144 @@ constexpr FlagEntry kGatewayCreateGlobal{
     true};
 constexpr FlagEntry kGatewayCreateMetered{"metered", "Metered billing option. Set to false by default", true};
 
+// The most flags a command has (gateway-create).
+constexpr size_t kMaxFlags = 14;
+
 struct CommandEntry {
   std::string_view name;
   std::string_view alias;  // empty: none
   std::string_view category;
   std::string_view description;
-  std::string_view arguments;  // follows the command name in the usage line
-  std::vector<const FlagEntry*> flags;
+  std::string_view arguments;                     // follows the command name in the usage line
+  std::array<const FlagEntry*, kMaxFlags> flags;  // in order; the unused rest is null
 };
 
-// Grouped by family; GetCLICommands sorts them by name.
-const std::vector<CommandEntry>& ServiceCommands() {
-  static const std::vector<CommandEntry> commands = {
-      {"virtual-connections", "vcs", "VirtualConnections", "List all Virtual Connections",
-       " GATEWAY_ID [--output format]", {&kOutputFormat}},
-      {"virtual-connection", "vc", "VirtualConnections", "View details of a Virtual Connection",
-       " GATEWAY_ID VIRTUAL_CONNECTION_ID [--output format]", {&kOutputFormat}},
-      {"virtual-connection-create", "vcc", "VirtualConnections", "Create a Virtual Connection",
-       " GATEWAY_ID --type TYPE --network-id NETWORK_ID --name VIRTUAL_CONNECTION_NAME [--output format]",
-       {&kVirtualConnectionType, &kVirtualConnectionNetworkID, &kVirtualConnectionName, &kOutputFormat}},
-      {"virtual-connection-delete", "vcd", "VirtualConnections", "Delete a Virtual Connection",
-       " GATEWAY_ID VIRTUAL_CONNECTION_ID", {&kForce}},
-      {"virtual-connection-update", "vcu", "VirtualConnections", "Updates a Virtual Connection",
-       " GATEWAY_ID VIRTUAL_CONNECTION_ID [--name NAME] [--status STATUS] [--output format]",
-       {&kVirtualConnectionName, &kVirtualConnectionStatus, &kOutputFormat}},
+// Grouped by family; the catalogue lists them sorted by name.
+constexpr CommandEntry kServiceCommands[] = {
+    {"virtual-connections", "vcs", "VirtualConnections", "List all Virtual Connections",
+     " GATEWAY_ID [--output format]", {&kOutputFormat}},
+    {"virtual-connection", "vc", "VirtualConnections", "View details of a Virtual Connection",
+     " GATEWAY_ID VIRTUAL_CONNECTION_ID [--output format]", {&kOutputFormat}},
+    {"virtual-connection-create", "vcc", "VirtualConnections", "Create a Virtual Connection",
+     " GATEWAY_ID --type TYPE --network-id NETWORK_ID --name VIRTUAL_CONNECTION_NAME [--output format]",
+     {&kVirtualConnectionType, &kVirtualConnectionNetworkID, &kVirtualConnectionName, &kOutputFormat}},
+    {"virtual-connection-delete", "vcd", "VirtualConnections", "Delete a Virtual Connection",
+     " GATEWAY_ID VIRTUAL_CONNECTION_ID", {&kForce}},
+    {"virtual-connection-update", "vcu", "VirtualConnections", "Updates a Virtual Connection",
+     " GATEWAY_ID VIRTUAL_CONNECTION_ID [--name NAME] [--status STATUS] [--output format]",
+     {&kVirtualConnectionName, &kVirtualConnectionStatus, &kOutputFormat}},
 
-      {"loa", "", "LOA", "Download LOA for a specified gateway", " GATEWAY_ID", {&kOutputDir}},
+    {"loa", "", "LOA", "Download LOA for a specified gateway", " GATEWAY_ID", {&kOutputDir}},
 
-      {"gateways", "gws", "Gateways", "List all Gateways", " [--output format]", {&kOutputFormat}},
-      {"gateway", "gw", "Gateways", "View details of a Gateway", " GATEWAY_ID [--output format]", {&kOutputFormat}},
-      {"gateway-create", "gwc", "Gateways", "Create a Gateway",
-       " GATEWAY_NAME --bgp-asn BGP_ASN --cross-connect-router CROSS_CONNECT_ROUTER  --location-name LOCATION_NAME"
-       " --speed-mbps SPEED_MBPS --type TYPE [--global] [--metered] [--bgp-base-cidr BGP_IP_CIDR]"
-       " [--bgp-zefra-cidr BGP_ZEFRA_CIDR] [--bgp-cer-cidr BGP_CER_CIDR] [--resource-group-id RESOURCE_GROUP_ID]"
-       " [--carrier-name CARRIER_NAME] [--customer-name CUSTOMER_NAME] [--output format]",
-       {&kGatewayBgpAsn, &kGatewayCrossConnectRouter, &kGatewayCreateGlobal, &kGatewayLocationName,
-        &kGatewayCreateMetered, &kGatewaySpeedMbps, &kGatewayType, &kGatewayBgpBaseCidr, &kGatewayBgpZefraCidr,
-        &kGatewayBgpCerCidr, &kResourceGroupID, &kGatewayCarrierName, &kGatewayCustomerName, &kOutputFormat}},
-      {"gateway-delete", "gwd", "Gateways", "Delete a Gateway", " GATEWAY_ID", {&kForce}},
-      {"gateway-update", "gwu", "Gateways", "Update a Gateway",
-       " GATEWAY_ID [--global VALUE] [--name NAME] [--speed-mbps SPEED_MBPS] [--loa-reject-reason LOA_REJECT_REASON]"
-       " [--operational-status OPERATION_STATUS] [--output format]",
-       {&kGatewayGlobal, &kGatewayName, &kGatewaySpeedMbps, &kGatewayLOARejectReason, &kGatewayOperationalStatus,
-        &kOutputFormat}},
+    {"gateways", "gws", "Gateways", "List all Gateways", " [--output format]", {&kOutputFormat}},
+    {"gateway", "gw", "Gateways", "View details of a Gateway", " GATEWAY_ID [--output format]", {&kOutputFormat}},
+    {"gateway-create", "gwc", "Gateways", "Create a Gateway",
+     " GATEWAY_NAME --bgp-asn BGP_ASN --cross-connect-router CROSS_CONNECT_ROUTER  --location-name LOCATION_NAME"
+     " --speed-mbps SPEED_MBPS --type TYPE [--global] [--metered] [--bgp-base-cidr BGP_IP_CIDR]"
+     " [--bgp-zefra-cidr BGP_ZEFRA_CIDR] [--bgp-cer-cidr BGP_CER_CIDR] [--resource-group-id RESOURCE_GROUP_ID]"
+     " [--carrier-name CARRIER_NAME] [--customer-name CUSTOMER_NAME] [--output format]",
+     {&kGatewayBgpAsn, &kGatewayCrossConnectRouter, &kGatewayCreateGlobal, &kGatewayLocationName,
+      &kGatewayCreateMetered, &kGatewaySpeedMbps, &kGatewayType, &kGatewayBgpBaseCidr, &kGatewayBgpZefraCidr,
+      &kGatewayBgpCerCidr, &kResourceGroupID, &kGatewayCarrierName, &kGatewayCustomerName, &kOutputFormat}},
+    {"gateway-delete", "gwd", "Gateways", "Delete a Gateway", " GATEWAY_ID", {&kForce}},
+    {"gateway-update", "gwu", "Gateways", "Update a Gateway",
+     " GATEWAY_ID [--global VALUE] [--name NAME] [--speed-mbps SPEED_MBPS] [--loa-reject-reason LOA_REJECT_REASON]"
+     " [--operational-status OPERATION_STATUS] [--output format]",
+     {&kGatewayGlobal, &kGatewayName, &kGatewaySpeedMbps, &kGatewayLOARejectReason, &kGatewayOperationalStatus,
+      &kOutputFormat}},
 
-      {"completion-notice", "cn", "CompletionNotices", "Download Completion Notice for a specified gateway",
-       " GATEWAY_ID", {&kOutputDir}},
-      {"completion-notice-update", "cnu", "CompletionNotices", "Update Completion Notice for a specified gateway",
-       " GATEWAY_ID", {&kInputDir}},
+    {"completion-notice", "cn", "CompletionNotices", "Download Completion Notice for a specified gateway",
+     " GATEWAY_ID", {&kOutputDir}},
+    {"completion-notice-update", "cnu", "CompletionNotices", "Update Completion Notice for a specified gateway",
+     " GATEWAY_ID", {&kInputDir}},
 
-      {"offering-speeds", "ospeeds", "OfferingSpeeds",
-       "List all Offering Speeds for an offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING",
-       " OFFERING_TYPE [--output format]", {&kOutputFormat}},
+    {"offering-speeds", "ospeeds", "OfferingSpeeds",
+     "List all Offering Speeds for an offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING",
+     " OFFERING_TYPE [--output format]", {&kOutputFormat}},
 
-      {"locations", "locs", "Locations",
-       "Lists locations for Quillon offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING.",
-       " OFFERING_TYPE [--output format]", {&kOutputFormat}},
-      {"location", "loc", "Locations",
-       "Retrives location specific information for the given offering type. OFFERING_TYPE can be one of "
-       "DEDICATED|DEDICATED_HOSTING.",
-       " NAME OFFERING_TYPE [--output format]", {&kOutputFormat}},
-  };
-  return commands;
+    {"locations", "locs", "Locations",
+     "Lists locations for Quillon offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING.",
+     " OFFERING_TYPE [--output format]", {&kOutputFormat}},
+    {"location", "loc", "Locations",
+     "Retrives location specific information for the given offering type. OFFERING_TYPE can be one of "
+     "DEDICATED|DEDICATED_HOSTING.",
+     " NAME OFFERING_TYPE [--output format]", {&kOutputFormat}},
+};
+
+constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}};
+
+// Catalogue order, fixed when the program is built: the service commands
+// sorted by name, then "help".
+constexpr auto kCatalogue = [] {
+  std::array<const CommandEntry*, std::size(kServiceCommands) + 1> order{};
+  for (size_t i = 0; i < std::size(kServiceCommands); ++i) order[i] = &kServiceCommands[i];
+  std::sort(order.begin(), order.end() - 1, [](const auto* a, const auto* b) { return a->name < b->name; });
+  order.back() = &kHelp;
+  return order;
+}();
+
+constexpr std::string_view kCliprefix = "${COMMAND_NAME} qn ";
+
+std::string Usage(const CommandEntry& entry) {
+  std::string usage;
+  usage.reserve(kCliprefix.size() + entry.name.size() + entry.arguments.size());
+  usage.append(kCliprefix).append(entry.name).append(entry.arguments);
+  return usage;
 }
 
-const CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}};
+// The flags of `entry`, each made by `make` from its entry.
+template <class Flag, class Make>
+std::vector<Flag> Flags(const CommandEntry& entry, Make make) {
+  std::vector<Flag> flags;
+  size_t count = 0;
+  while (count < kMaxFlags && entry.flags[count]) ++count;
+  flags.reserve(count);
+  for (size_t i = 0; i < count; ++i) flags.push_back(make(*entry.flags[i]));
+  return flags;
+}
 
-sdk::cli::Command Build(const CommandEntry& entry) {
+sdk::cli::Command CLICommand(const CommandEntry& entry) {
   sdk::cli::Command command;
   command.Name = entry.name;
   if (!entry.alias.empty()) command.Aliases.emplace_back(entry.alias);
   command.Category = entry.category;
   command.Description = T(entry.description);
-  command.Usage = Cliprefix() + std::string(entry.name) + std::string(entry.arguments);
-  for (const FlagEntry* flag : entry.flags)
-    command.Flags.push_back({std::string(flag->name), T(flag->help), flag->is_switch});
+  command.Usage = Usage(entry);
+  command.Flags = Flags<sdk::cli::Flag>(entry, [](const FlagEntry& flag) {
+    return sdk::cli::Flag{std::string(flag.name), T(flag.help), flag.is_switch};
+  });
   return command;
 }
 
-const std::vector<sdk::cli::Command>& Catalogue() {
-  static const std::vector<sdk::cli::Command> catalogue = [] {
-    std::vector<sdk::cli::Command> commands;
-    for (const auto& entry : ServiceCommands()) commands.push_back(Build(entry));
-    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
-    commands.push_back(Build(kHelp));
-    return commands;
-  }();
-  return catalogue;
+sdk::plugin::Command PluginCommand(const CommandEntry& entry) {
+  sdk::plugin::Command command;
+  command.Namespace = kNamespace;
+  command.Name = entry.name;
+  command.Alias = entry.alias;
+  command.Description = T(entry.description);
+  command.Usage = Usage(entry);
+  command.Flags = Flags<sdk::plugin::Flag>(entry, [](const FlagEntry& flag) {
+    return sdk::plugin::Flag{std::string(flag.name), T(flag.help), !flag.is_switch, false};
+  });
+  return command;
 }
 
 }  // namespace
 
-std::string Cliprefix() { return std::string("${COMMAND_NAME} ") + kNamespace + " "; }
+std::string Cliprefix() { return std::string(kCliprefix); }
 
-std::vector<sdk::cli::Command> GetCLICommands() { return Catalogue(); }
+std::vector<sdk::cli::Command> GetCLICommands() {
+  std::vector<sdk::cli::Command> commands;
+  commands.reserve(kCatalogue.size());
+  for (const CommandEntry* entry : kCatalogue) commands.push_back(CLICommand(*entry));
+  return commands;
+}
 
 std::vector<sdk::plugin::Command> GetPluginCommands() {
-  std::vector<sdk::plugin::Command> out;
-  for (const auto& command : Catalogue()) {
-    sdk::plugin::Command entry;
-    entry.Namespace = kNamespace;
-    entry.Name = command.Name;
-    if (!command.Aliases.empty()) entry.Alias = command.Aliases.front();
-    entry.Description = command.Description;
-    entry.Usage = command.Usage;
-    for (const auto& flag : command.Flags) entry.Flags.push_back({flag.Name, flag.Usage, !flag.IsSwitch, false});
-    out.push_back(std::move(entry));
-  }
-  return out;
+  std::vector<sdk::plugin::Command> commands;
+  commands.reserve(kCatalogue.size());
+  for (const CommandEntry* entry : kCatalogue) commands.push_back(PluginCommand(*entry));
+  return commands;
 }
 
 std::vector<sdk::plugin::Namespace> Namespaces() {

@@ -1,8 +1,9 @@
 // The command catalogue: everything a user can type after "qn". It is one
 // table of data, read in two shapes: the command-line application's commands
 // (GetCLICommands) and the host-facing commands of the metadata
-// (GetPluginCommands). Descriptions and help texts are translated once, on
-// first use; names, aliases, categories and usage lines never are.
+// (GetPluginCommands). The table is constant data; each call builds its
+// commands from it, translating descriptions and help texts with the current
+// translation function; names, aliases, categories and usage lines never are.
 #pragma once
 
 #include <string>

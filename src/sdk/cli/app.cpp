@@ -1,9 +1,29 @@
 #include "sdk/cli/app.h"
 
+#include <cstdio>
+
 #include "sdk/cli/column_aligner.h"
 #include "sdk/cli/flag_parser.h"
 
 namespace qn::sdk::cli {
+namespace {
+
+// Writes `text` to `stream`, or through C stdio to `file` when there is no stream.
+void Write(std::ostream* stream, std::FILE* file, std::string_view text) {
+  if (stream) {
+    stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream->flush();
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fflush(file);
+}
+
+}  // namespace
+
+void App::WriteOut(std::string_view text) const { Write(out, stdout, text); }
+
+void App::WriteErr(std::string_view text) const { Write(err, stderr, text); }
 
 const Command* App::FindCommand(std::string_view word) const {
   for (const auto& command : Commands)
@@ -14,8 +34,7 @@ const Command* App::FindCommand(std::string_view word) const {
 void App::PrintHelp(std::string rendered) const {
   std::string aligned = AlignColumns(rendered);
   if (help_filter) aligned = help_filter(std::move(aligned));
-  *out << aligned;
-  out->flush();
+  WriteOut(aligned);
 }
 
 void App::ShowAppHelp() const { PrintHelp(RenderAppHelp(Name, Usage, Commands, help_texts)); }
@@ -29,13 +48,12 @@ Result<int> App::Run(const std::vector<std::string>& argv) const {
 
   Result<ParsedFlags> parsed = ParseFlags(app_flags, args, FlagPlacement::kLeading);
   if (!parsed) {
-    *out << "Incorrect Usage. " << parsed.error().Text() << "\n\n";
+    WriteOut("Incorrect Usage. " + parsed.error().Text() + "\n\n");
     ShowAppHelp();
     return std::unexpected(parsed.error());
   }
   if (parsed->values[0] == "true") {
-    *out << Name << " version " << Version << "\n";
-    out->flush();
+    WriteOut(Name + " version " + Version + "\n");
     return 0;
   }
   if (parsed->args.empty()) {
@@ -45,8 +63,7 @@ Result<int> App::Run(const std::vector<std::string>& argv) const {
   const std::string& word = parsed->args.front();
   const Command* command = FindCommand(word);
   if (!command) {
-    *err << "No help topic for '" << word << "'\n";
-    err->flush();
+    WriteErr("No help topic for '" + word + "'\n");
     return 3;
   }
   return RunCommand(*command, std::span<const std::string>(parsed->args).subspan(1));
@@ -57,7 +74,7 @@ Result<int> App::RunCommand(const Command& command, std::span<const std::string>
   flags.push_back(CommandHelpFlag());
   Result<ParsedFlags> parsed = ParseFlags(flags, args, FlagPlacement::kAnywhere);
   if (!parsed) {
-    *out << "Incorrect Usage: " << parsed.error().Text() << "\n\n";
+    WriteOut("Incorrect Usage: " + parsed.error().Text() + "\n\n");
     ShowCommandHelp(command);
     return std::unexpected(parsed.error());
   }
@@ -73,8 +90,7 @@ Result<int> App::RunCommand(const Command& command, std::span<const std::string>
   if (result) return 0;
   if (const auto* exit = result.error().As<ExitError>()) {
     if (!exit->Text().empty()) {
-      *err << exit->Text() << "\n";
-      err->flush();
+      WriteErr(exit->Text() + "\n");
     }
     return exit->status();
   }

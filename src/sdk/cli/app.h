@@ -4,8 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <span>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -24,8 +24,10 @@ class App {
   HelpTexts help_texts;
   // Applied to every rendered help text before it is written.
   std::function<std::string(std::string)> help_filter;
-  std::ostream* out = &std::cout;
-  std::ostream* err = &std::cerr;
+  // Where the application writes; null: standard output and standard error,
+  // written through C stdio, so that printing help makes no stream.
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
 
   // `argv[0]` is the program's name. Returns the exit status, or the error
   // that ended the run when it is no exit error.
@@ -38,6 +40,8 @@ class App {
  private:
   Result<int> RunCommand(const Command& command, std::span<const std::string> args) const;
   void PrintHelp(std::string rendered) const;
+  void WriteOut(std::string_view text) const;
+  void WriteErr(std::string_view text) const;
 };
 
 }  // namespace qn::sdk::cli

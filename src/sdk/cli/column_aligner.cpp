@@ -11,10 +11,12 @@ struct Cell {
   int width;
 };
 
-// A line's cells; every cell but the last ended with a tab. `ends_line` is
-// false only for unterminated text at the very end.
+// A line's cells, [first, first + count) of the text's cells; every
+// cell but the last ended with a tab. `ends_line` is false only for
+// unterminated text at the very end.
 struct Line {
-  std::vector<Cell> cells;
+  size_t first = 0;
+  size_t count = 0;
   bool ends_line = true;
 };
 
@@ -23,29 +25,40 @@ int CodePoints(std::string_view text) {
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::vector<Line> SplitLines(std::string_view text) {
+// The cells of every line in one list, so that a line costs no list of its own.
+struct Cells {
   std::vector<Line> lines;
+  std::vector<Cell> cells;
+
+  const Cell& At(const Line& line, size_t column) const { return cells[line.first + column]; }
+};
+
+Cells SplitLines(std::string_view text) {
+  Cells split;
+  split.lines.reserve(64);  // help texts have a few dozen lines and rarely grow these
+  split.cells.reserve(128);
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view body = text.substr(0, end);
-    Line line;
-    line.ends_line = end != std::string_view::npos;
+    Line line{.first = split.cells.size(), .count = 0, .ends_line = end != std::string_view::npos};
     while (true) {
       size_t tab = body.find('\t');
       std::string_view cell = body.substr(0, tab);
-      line.cells.push_back({cell, CodePoints(cell)});
+      split.cells.push_back({cell, CodePoints(cell)});
+      ++line.count;
       if (tab == std::string_view::npos) break;
       body.remove_prefix(tab + 1);
     }
-    lines.push_back(std::move(line));
+    split.lines.push_back(line);
     text.remove_prefix(line.ends_line ? end + 1 : text.size());
   }
-  return lines;
+  return split;
 }
 
 class Aligner {
  public:
-  Aligner(const std::vector<Line>& lines, const AlignerOptions& options) : lines_(lines), options_(options) {}
+  Aligner(const Cells& split, const AlignerOptions& options)
+      : split_(split), lines_(split.lines), options_(options) {}
 
   std::string Run() {
     Format(0, lines_.size());
@@ -53,7 +66,7 @@ class Aligner {
   }
 
  private:
-  static size_t Columns(const Line& line) { return line.cells.size() - 1; }
+  static size_t Columns(const Line& line) { return line.count - 1; }
 
   // Lines [from, to) share the column widths found so far; a run of lines
   // with one more column opens a block whose width is settled before the
@@ -66,7 +79,7 @@ class Aligner {
       from = at;
       int width = options_.min_width;
       for (; at < to && column < Columns(lines_[at]); ++at)
-        width = std::max(width, lines_[at].cells[column].width + options_.padding);
+        width = std::max(width, split_.At(lines_[at], column).width + options_.padding);
       widths_.push_back(width);
       Format(from, at);
       widths_.pop_back();
@@ -78,14 +91,16 @@ class Aligner {
   void Write(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       const Line& line = lines_[i];
-      for (size_t j = 0; j < line.cells.size(); ++j) {
-        out_ += line.cells[j].text;
-        if (j < widths_.size()) out_.append(std::max(0, widths_[j] - line.cells[j].width), ' ');
+      for (size_t j = 0; j < line.count; ++j) {
+        const Cell& cell = split_.At(line, j);
+        out_ += cell.text;
+        if (j < widths_.size()) out_.append(std::max(0, widths_[j] - cell.width), ' ');
       }
       if (line.ends_line) out_ += '\n';
     }
   }
 
+  const Cells& split_;
   const std::vector<Line>& lines_;
   const AlignerOptions& options_;
   std::vector<int> widths_;
@@ -95,8 +110,8 @@ class Aligner {
 }  // namespace
 
 std::string AlignColumns(std::string_view text, const AlignerOptions& options) {
-  std::vector<Line> lines = SplitLines(text);
-  return Aligner(lines, options).Run();
+  const Cells split = SplitLines(text);
+  return Aligner(split, options).Run();
 }
 
 }  // namespace qn::sdk::cli

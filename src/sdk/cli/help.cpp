@@ -3,9 +3,14 @@
 namespace qn::sdk::cli {
 namespace {
 
+void AppendNameWithAliases(std::string& out, const Command& command) {
+  out += command.Name;
+  for (const auto& alias : command.Aliases) out.append(", ").append(alias);
+}
+
 std::string NameWithAliases(const Command& command) {
-  std::string out = command.Name;
-  for (const auto& alias : command.Aliases) out += ", " + alias;
+  std::string out;
+  AppendNameWithAliases(out, command);
   return out;
 }
 
@@ -32,13 +37,17 @@ std::string RenderCommandHelp(const Command& command, const HelpTexts& texts) {
 
 std::string RenderAppHelp(const std::string& app_name, const std::string& app_usage,
                           const std::vector<Command>& commands, const HelpTexts& texts) {
-  std::string out = texts.name;
-  out += "\n   " + app_name + " - " + app_usage + "\n";
+  std::string out;
+  out.reserve(2048);  // the overview of a few dozen commands, without growing
+  out.append(texts.name).append("\n   ").append(app_name).append(" - ").append(app_usage).append("\n");
   out += texts.usage;
   out += "\n   " + app_name + " command [arguments...] [command options]\n";
   if (!commands.empty()) {
-    out += "\n" + texts.commands + "\n   ";
-    for (const auto& command : commands) out += NameWithAliases(command) + "\t " + command.Description + "\n   ";
+    out.append("\n").append(texts.commands).append("\n   ");
+    for (const auto& command : commands) {
+      AppendNameWithAliases(out, command);
+      out.append("\t ").append(command.Description).append("\n   ");
+    }
     out += "\n" + ReplaceAll(texts.more_information, "{{.Name}}", app_name);
   }
   out += "\n\n";

@@ -8,17 +8,19 @@
 namespace qn::sdk::config {
 
 std::string Env::Get() const {
-  for (const auto& name : names) {
-    const char* value = std::getenv(name.c_str());
+  for (const char* name : names) {
+    if (name == nullptr) continue;
+    const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return value;
   }
   return "";
 }
 
 Status Env::Set(const std::string& value) const {
-  for (const auto& name : names) {
-    if (::setenv(name.c_str(), value.c_str(), 1) != 0) {
-      return Fail("setenv " + name + ": " + std::strerror(errno));
+  for (const char* name : names) {
+    if (name == nullptr) continue;
+    if (::setenv(name, value.c_str(), 1) != 0) {
+      return Fail(std::string("setenv ") + name + ": " + std::strerror(errno));
     }
   }
   return {};

@@ -84,10 +84,11 @@ Translator Loaded(Translator translator) {
 Translator EnglishTranslator() { return Translator::SourceLanguage(NormalizeTag(kEnglish), {}); }
 
 Translator Tfunc(const std::vector<std::string>& sources) {
-  const std::map<std::string, std::string> supported = SupportedLocales();
+  std::map<std::string, std::string> supported;  // read from the store for the first source that needs it
   for (const std::string& source : sources) {
     if (source.empty()) continue;
     if (source == kEnglish) break;
+    if (supported.empty()) supported = SupportedLocales();
     for (const std::string& parsed : ParseTags(source)) {
       const std::string tag = ChineseScript(parsed);
       for (const std::string& prefix : TagPrefixes(tag)) {  // longest first

@@ -50,7 +50,8 @@ std::string Translator::operator()(std::string_view id, const TemplateData& data
     if (text) source = *text;
   }
   std::string filled = FillTemplate(source, data);
-  return filled.empty() ? std::string(id) : filled;
+  if (filled.empty()) return std::string(id);
+  return filled;
 }
 
 void SharedTranslator::Set(Translator translator) {

@@ -5,39 +5,14 @@
 #include <cmath>
 
 #include "sdk/text/plain_ascii.h"
+#include "sdk/text/utf8.h"
 
 namespace qn::sdk::json {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// Length of the valid UTF-8 sequence at the start of `s`, or 0 when the bytes
-// there do not form one (overlong forms and surrogates are invalid).
-size_t ValidSequenceLength(std::string_view s) {
-  auto b0 = static_cast<unsigned char>(s[0]);
-  size_t need;
-  unsigned lo = 0x80, hi = 0xBF;
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < need) return 0;
-  for (size_t i = 1; i < need; ++i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return 0;
-  }
-  return need;
-}
+using text::Utf8SequenceLength;
 
 // Printable ASCII that is written as it stands.
 constexpr std::array<bool, 256> kPlainASCII = [] {
@@ -138,16 +113,15 @@ void AppendQuoted(std::string& out, std::string_view text) {
     // goes out at once.
     size_t end = i;
     while (end < text.size()) {
-      end = static_cast<size_t>(
-          sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data() + end, text.data() + text.size()) - text.data());
-      if (end == text.size()) break;
       const auto c = static_cast<unsigned char>(text[end]);
-      if (kPlainASCII[c]) {
-        ++end;
+      if (c < 0x80) {
+        if (!kPlainASCII[c]) break;
+        end = static_cast<size_t>(sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data() + end,
+                                                                                      text.data() + text.size()) -
+                                  text.data());
         continue;
       }
-      if (c < 0x80) break;
-      const size_t n = ValidSequenceLength(text.substr(end));
+      const size_t n = Utf8SequenceLength(text.substr(end));
       if (n == 0 || IsLineOrParagraphSeparator(text.substr(end, n))) break;
       end += n;
     }
@@ -168,7 +142,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
       continue;
     }
     // What stopped the run: bytes that are no UTF-8, or U+2028 / U+2029.
-    if (ValidSequenceLength(text.substr(i)) == 0) {
+    if (Utf8SequenceLength(text.substr(i)) == 0) {
       out += "\\ufffd";
       ++i;
       continue;

@@ -26,8 +26,8 @@ constexpr const char* kIAMClientID = "qr";
 constexpr const char* kCFClientID = "cf";
 constexpr std::string_view kMinVersionForMainEndpoint = "0.1.1";
 
-const config::Env EnvIAMEndpoint{{"IAM_ENDPOINT"}};
-const config::Env EnvIAMClientSecret{{"ZEFRACLOUD_IAM_CLIENT_SECRET"}};
+constexpr config::Env EnvIAMEndpoint{{"IAM_ENDPOINT"}};
+constexpr config::Env EnvIAMClientSecret{{"ZEFRACLOUD_IAM_CLIENT_SECRET"}};
 
 std::vector<std::string_view> SplitDots(std::string_view text) {
   std::vector<std::string_view> parts;

@@ -32,10 +32,14 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name)
   return std::make_unique<CorePluginContext>(std::move(repository), config::PluginDir(plugin_name));
 }
 
+bool IsMetadataRequest(const std::vector<std::string>& args) {
+  return args.size() == 1 && args[0] == "SendMetadata";
+}
+
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
   // The colour decision is made once, before anything is printed, in both modes.
   terminal::InitColors();
-  if (args.size() == 1 && args[0] == "SendMetadata") return SendMetadata(plugin);
+  if (IsMetadataRequest(args)) return SendMetadata(plugin);
 
   std::unique_ptr<PluginContext> context = make_context(plugin.Name());
   i18n::SetT(i18n::Tfunc({context->Locale()}));

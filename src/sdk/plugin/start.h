@@ -17,6 +17,9 @@ using ContextFactory = std::function<std::unique_ptr<PluginContext>(const std::s
 // The context of a real run.
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name);
 
+// Whether `args` asks for metadata mode: exactly {"SendMetadata"}.
+bool IsMetadataRequest(const std::vector<std::string>& args);
+
 // Metadata mode when `args` is exactly {"SendMetadata"}: writes the metadata
 // document to standard output. Any other argument list builds the context
 // and hands it with `args` to the plugin's Run. Returns the exit status.

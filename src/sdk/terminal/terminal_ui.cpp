@@ -1,11 +1,11 @@
 #include "sdk/terminal/terminal_ui.h"
 
-#include <iostream>
 #include <sstream>
 
 #include "sdk/i18n/translate.h"
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/printable_table.h"
+#include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::terminal {
 
@@ -83,8 +83,51 @@ Result<int> TerminalUI::SelectOne(const std::vector<std::string>& choices, std::
   return -1;
 }
 
-std::unique_ptr<UI> NewStdUI() {
-  return std::make_unique<TerminalUI>(Input{std::cin, StandardInputDescriptor()}, std::cout, std::cerr);
-}
+namespace {
+
+// The terminal UI over the standard streams, made when first used: a run
+// that uses no UI (the application's help) makes no stream.
+class StandardUI final : public UI {
+ public:
+  Result<std::string> Ask(std::string_view question) override { return Terminal().Ask(question); }
+  Result<std::string> AskForPassword(std::string_view question) override {
+    return Terminal().AskForPassword(question);
+  }
+  Result<bool> Confirm(std::string_view question) override { return Terminal().Confirm(question); }
+  Result<bool> ConfirmWithDefault(bool default_answer, std::string_view question) override {
+    return Terminal().ConfirmWithDefault(default_answer, question);
+  }
+  Result<int> SelectOne(const std::vector<std::string>& choices, std::string_view question) override {
+    return Terminal().SelectOne(choices, question);
+  }
+  terminal::Prompt Prompt(std::string message, std::optional<PromptOptions> options) override {
+    return Terminal().Prompt(std::move(message), options);
+  }
+  terminal::Prompt ChoicesPrompt(std::string message, std::vector<std::string> choices,
+                                 std::optional<PromptOptions> options) override {
+    return Terminal().ChoicesPrompt(std::move(message), std::move(choices), options);
+  }
+  void Failed(std::string_view message) override { Terminal().Failed(message); }
+  void Ok() override { Terminal().Ok(); }
+  void Say(std::string_view text) override { Terminal().Say(text); }
+  void Warn(std::string_view text) override { Terminal().Warn(text); }
+  std::unique_ptr<Table> NewTable(std::vector<std::string> headers) override {
+    return Terminal().NewTable(std::move(headers));
+  }
+  std::ostream& Writer() override { return Terminal().Writer(); }
+
+ private:
+  TerminalUI& Terminal() {
+    if (!terminal_)
+      terminal_.emplace(Input{StandardInput(), StandardInputDescriptor()}, StandardOutput(), StandardError());
+    return *terminal_;
+  }
+
+  std::optional<TerminalUI> terminal_;
+};
+
+}  // namespace
+
+std::unique_ptr<UI> NewStdUI() { return std::make_unique<StandardUI>(); }
 
 }  // namespace qn::sdk::terminal

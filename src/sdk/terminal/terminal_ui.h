@@ -42,7 +42,8 @@ class TerminalUI : public UI {
   std::ostream& err_;
 };
 
-// The default UI: standard input, standard output and standard error.
+// The default UI: standard input, standard output and standard error, made
+// when first used.
 std::unique_ptr<UI> NewStdUI();
 
 }  // namespace qn::sdk::terminal

@@ -73,7 +73,7 @@ struct Params : RequestBuilder {
 struct Reader : ResponseReader {
   int calls = 0;
   int last_status = 0;
-  sdk::Status Read(const sdk::http::Response& response) override {
+  sdk::Status Read(sdk::http::Response& response) override {
     ++calls;
     last_status = response.status;
     if (response.status / 100 == 2) return {};

@@ -80,6 +80,12 @@ TEST(GatewayParams, FillPathQueryAndBody) {
 
 sdk::http::Response Reply(int status, std::string body) { return ScriptedTransport::Reply(status, std::move(body)); }
 
+// Reads a reply as the client hands it over: the reader may take its body.
+sdk::Status ReadReply(api_client::ResponseReader& reader, int status, std::string body) {
+  sdk::http::Response reply = Reply(status, std::move(body));
+  return reader.Read(reply);
+}
+
 constexpr const char* kErrorBody =
     R"({"errors":[{"code":"not_found","message":"Gateway not found"}],"trace":"abc"})";
 constexpr const char* kErrorText = "Error code: not_found\nError message: Gateway not found\nTrace ID: abc\n";
@@ -87,19 +93,19 @@ constexpr const char* kHtml = "<html>Bad gateway</html>";
 
 TEST(GatewayReaders, SuccessDecodesThePayload) {
   GetGatewaysIDReader get;
-  ASSERT_TRUE(get.Read(Reply(200, R"({"id":"gw1","bgp_asn":4294967296,"unknown":1})")));
+  ASSERT_TRUE(ReadReply(get, 200, R"({"id":"gw1","bgp_asn":4294967296,"unknown":1})"));
   EXPECT_EQ(get.Result().Payload.ID, "gw1");
   EXPECT_EQ(get.Result().Payload.BgpAsn, 4294967296);
 
   PostGatewaysReader create;
-  ASSERT_TRUE(create.Read(Reply(201, "")));
+  ASSERT_TRUE(ReadReply(create, 201, ""));
   EXPECT_EQ(create.Result().Payload, models::Gateway{});
 
   DeleteGatewaysIDReader remove;
-  EXPECT_TRUE(remove.Read(Reply(204, "whatever")));
+  EXPECT_TRUE(ReadReply(remove, 204, "whatever"));
 
   GetGatewaysReader list;
-  ASSERT_TRUE(list.Read(Reply(200, R"({"gateways":[{"id":"a"},{"id":"b"}],"next":{"href":"https://h/?start=2"}})")));
+  ASSERT_TRUE(ReadReply(list, 200, R"({"gateways":[{"id":"a"},{"id":"b"}],"next":{"href":"https://h/?start=2"}})"));
   ASSERT_TRUE(list.Result().Payload.Gateways);
   EXPECT_EQ(list.Result().Payload.Gateways->size(), 2u);
 }

@@ -72,7 +72,8 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
 
 TEST(LocationsReaders, EachOperationHasItsOwnTypedFailures) {
   auto failure = [](api_client::ResponseReader&& reader, int status) {
-    auto read = reader.Read(ScriptedTransport::Reply(status, kErrorBody));
+    auto reply = ScriptedTransport::Reply(status, kErrorBody);
+    auto read = reader.Read(reply);
     EXPECT_FALSE(read);
     return read ? sdk::Error("no error") : read.error();
   };

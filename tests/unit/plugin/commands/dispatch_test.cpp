@@ -14,16 +14,12 @@
 namespace qn::plugin {
 namespace {
 
-// Captures std::cerr, where the application writes exit messages.
+// Captures what the process writes to standard error, where the application
+// writes exit messages. str() ends the capture and is called once.
 class CaptureStderr {
  public:
-  CaptureStderr() : old_(std::cerr.rdbuf(buffer_.rdbuf())) {}
-  ~CaptureStderr() { std::cerr.rdbuf(old_); }
-  std::string str() const { return buffer_.str(); }
-
- private:
-  std::ostringstream buffer_;
-  std::streambuf* old_;
+  CaptureStderr() { ::testing::internal::CaptureStderr(); }
+  std::string str() { return ::testing::internal::GetCapturedStderr(); }
 };
 
 struct Outcome {
