@@ -78,16 +78,7 @@ class EventDecoder {
   }
   bool binary(nlohmann::json::binary_t& /*value*/) { return Finish({}); }  // JSON text has none
 
-  bool start_object(std::size_t /*elements*/ = 0) {
-    Slot s = TakeSlot();
-    if (s.ops && !s.ops->begin_object) Report(Mismatch(s.ops->want, "object"));
-    if (!s.ops || !s.ops->begin_object) {
-      stack_.push_back({.kind = Frame::Kind::kSkip});
-    } else {
-      stack_.push_back({.kind = Frame::Kind::kRecord, .target = s.ops->begin_object(s.target), .record = s.ops->record});
-    }
-    return true;
-  }
+  bool start_object(std::size_t /*elements*/ = 0) { return StartContainer(Frame::Kind::kRecord); }
   bool key(std::string& name) {
     Frame& f = stack_.back();
     if (f.kind != Frame::Kind::kRecord) return true;
@@ -100,16 +91,7 @@ class EventDecoder {
   }
   bool end_object() { return EndContainer(); }
 
-  bool start_array(std::size_t /*elements*/ = 0) {
-    Slot s = TakeSlot();
-    if (s.ops && !s.ops->begin_array) Report(Mismatch(s.ops->want, "array"));
-    if (!s.ops || !s.ops->begin_array) {
-      stack_.push_back({.kind = Frame::Kind::kSkip});
-    } else {
-      stack_.push_back({.kind = Frame::Kind::kList, .target = s.ops->begin_array(s.target), .list = s.ops->list});
-    }
-    return true;
-  }
+  bool start_array(std::size_t /*elements*/ = 0) { return StartContainer(Frame::Kind::kList); }
   bool end_array() { return EndContainer(); }
 
   bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const nlohmann::json::exception& e) {
@@ -189,6 +171,24 @@ class EventDecoder {
       Step under = Under(std::unexpected(std::move(problem)), "[" + std::to_string(f.items) + "]");
       f.problems.emplace_back(f.items, std::move(under.error()));
     }
+  }
+
+  // An object (kRecord) or an array (kList) starts: its members or items go
+  // into the slot's record or list, or are only read when it takes none.
+  bool StartContainer(Frame::Kind kind) {
+    Slot s = TakeSlot();
+    const bool object = kind == Frame::Kind::kRecord;
+    void* (*begin)(void*) = s.ops ? (object ? s.ops->begin_object : s.ops->begin_array) : nullptr;
+    if (s.ops && !begin) Report(Mismatch(s.ops->want, object ? "object" : "array"));
+    if (!begin) {
+      stack_.push_back({.kind = Frame::Kind::kSkip});
+    } else {
+      stack_.push_back({.kind = kind,
+                        .target = begin(s.target),
+                        .record = object ? s.ops->record : nullptr,
+                        .list = object ? nullptr : s.ops->list});
+    }
+    return true;
   }
 
   bool EndContainer() {
