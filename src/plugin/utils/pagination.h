@@ -21,7 +21,7 @@ namespace qn::plugin::utils {
 std::string GetNext(const std::optional<client::models::PageLink>& next);
 
 // Room for at most this many items is made before they arrive.
-inline constexpr std::int64_t kMaxReserved = 100000;
+inline constexpr std::int64_t kMaxReserved = 10000;
 
 // No list is read beyond this many pages.
 inline constexpr std::size_t kMaxPages = 10000;
