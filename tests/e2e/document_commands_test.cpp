@@ -2,6 +2,7 @@
 // the host stand-in against the sandbox, in a working folder of the test's
 // own, with the sandbox's record of what it received and the files left on
 // disk.
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/https_server.h"
 #include "support/service_command_test.h"
 
 namespace qn::testing {
@@ -427,6 +430,63 @@ TEST_F(DocumentCommands, UploadIsRepeatedWithTheSameBytesAfterARenewal) {
   auto download = Qn({"cn", id_, "--file", work / "back"}, work.path());
   EXPECT_EQ(download.status, 0) << download.out;
   EXPECT_TRUE(ReadFile(work / "back/completion_notice.pdf") == notice);
+}
+
+// A reply larger than any document fails as its bytes arrive, well before
+// they could fill the memory, and the file it was being written to goes.
+TEST_F(DocumentCommands, EndlessDocumentStopsAtTheSizeLimit) {
+  RawServer server([](int socket, RawServer& self) {
+    RawServer::ReadHead(socket);
+    RawServer::WriteAll(socket,
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string chunk = "100000\r\n" + std::string(0x100000, '%') + "\r\n";
+    while (!self.stopping()) {
+      if (::send(socket, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;  // the client gave up
+    }
+  });
+  TempDir work;
+  WriteFile(work / "completion_notice.pdf", "old");
+  ProcessOptions options = fixture_.QnCliOptions();
+  options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = server.url();
+  options.cwd = work.path();
+
+  auto run = RunProcess(BinPath("qn-cli"), {"completion-notice", "gw"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("FAILED\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("the reply is larger than 256 MiB"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(work / "completion_notice.pdf"), "old");
+  EXPECT_EQ(Entries(work.path()), std::vector<std::string>{"completion_notice.pdf"});
+}
+
+// The document is read again for the repeat after a renewal; one that was
+// changed in between is not sent: the upload fails, saying so.
+TEST_F(DocumentCommands, UploadChangedBeforeItsRepeatIsNotSent) {
+  AcceptLoa();
+  TempDir work;
+  WriteFile(work / "completion_notice.pdf", BinaryDocument(1 << 20));
+  const std::string notices = GatewayPath() + "/completion_notices";
+  AddFault({{"path", notices}, {"method", "PUT"}, {"expire_tokens", true}});
+  // The renewal waits long enough for the file to be changed meanwhile.
+  AddFault({{"path", "/identity/token"}, {"method", "POST"}, {"delay_ms", 5000}});
+
+  ProcessResult run;
+  std::thread command([&] { run = Qn({"cnu", id_, "-i", work.path()}, work.path()); });
+  auto first_put_seen = [&] {
+    for (const auto& request : Requests()) {
+      if (request.method == "PUT") return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 3000 && !first_put_seen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WriteFile(work / "completion_notice.pdf", BinaryDocument(1 << 20) + "%%EOF\n");
+  command.join();
+
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(run.out, Progress("Updating Completion Notice for GatewayID:" + id_) + "FAILED\nread " + work.path() +
+                         "/completion_notice.pdf: the file changed while it was being sent\n\n");
+  EXPECT_EQ(RequestLines(), (std::vector<std::string>{"GET " + GatewayPath() + "?version=2019-12-18",
+                                                      "PUT " + notices + "?version=2019-12-18"}));
+  EXPECT_EQ(State().GetGateway(id_)->OperationalStatus, "awaiting_completion_notice");
 }
 
 TEST_F(DocumentCommands, LoaIsFetchedOnlyOnceIssuedAfterALookupWithoutVersion) {

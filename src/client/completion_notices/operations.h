@@ -1,10 +1,10 @@
 // The completion-notice operations: the download of a gateway's completion
 // notice and the upload of a new one. The document travels as raw bytes:
-// a download's payload is the reply body as received, never decoded; the
-// upload is a multipart form with one file part.
+// a download's payload (or what its destination receives) is the reply body
+// as received, never decoded; the upload is a multipart form with one file
+// part.
 #pragma once
 
-#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +14,7 @@
 #include "client/operation/params.h"
 #include "client/operation/reader.h"
 #include "client/operation/results.h"
+#include "sdk/http/transport.h"
 
 namespace qn::client::completion_notices {
 
@@ -27,22 +28,25 @@ inline constexpr std::string_view kUploadFileName = "completion_notice.pdf";
 
 // ---- parameter records (fields in alphabetical order) ----
 
+// With a `Destination`, the document goes there as it arrives and the
+// success record's payload stays empty.
 struct GetGatewaysGatewayIDCompletionNoticesParams : op::Params<GetGatewaysGatewayIDCompletionNoticesParams> {
+  sdk::http::BodySink Destination;
   std::string GatewayID;
   std::string Version;
 
   static constexpr auto Fields() {
     using P = GetGatewaysGatewayIDCompletionNoticesParams;
-    return std::tuple{op::Path("{gateway_id}", &P::GatewayID), op::Version(&P::Version)};
+    return std::tuple{op::Destination(&P::Destination), op::Path("{gateway_id}", &P::GatewayID),
+                      op::Version(&P::Version)};
   }
 };
 
-// `Upfile` is read to its end (and closed, when it is a file) while the
-// request is built; the built body is what a repeat after a token renewal
-// sends again.
+// `Upfile` is read in pieces while the request is sent, and read again
+// from its first byte when the request is repeated after a token renewal.
 struct PutGatewaysGatewayIDCompletionNoticesParams : op::Params<PutGatewaysGatewayIDCompletionNoticesParams> {
   std::string GatewayID;
-  std::shared_ptr<std::istream> Upfile;
+  std::shared_ptr<sdk::http::BodySource> Upfile;
   std::string Version;
 
   static constexpr auto Fields() {

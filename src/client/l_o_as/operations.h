@@ -11,6 +11,7 @@
 #include "client/operation/params.h"
 #include "client/operation/reader.h"
 #include "client/operation/results.h"
+#include "sdk/http/transport.h"
 
 namespace qn::client::l_o_as {
 
@@ -19,13 +20,17 @@ using api_client::APIClient;
 
 // ---- parameter records (fields in alphabetical order) ----
 
+// With a `Destination`, the document goes there as it arrives and the
+// success record's payload stays empty.
 struct GetGatewaysGatewayIDLoasParams : op::Params<GetGatewaysGatewayIDLoasParams> {
+  sdk::http::BodySink Destination;
   std::string GatewayID;
   std::string Version;
 
   static constexpr auto Fields() {
     using P = GetGatewaysGatewayIDLoasParams;
-    return std::tuple{op::Path("{gateway_id}", &P::GatewayID), op::Version(&P::Version)};
+    return std::tuple{op::Destination(&P::Destination), op::Path("{gateway_id}", &P::GatewayID),
+                      op::Version(&P::Version)};
   }
 };
 

@@ -13,7 +13,7 @@
 // PopulatePath replaces the placeholders in table order, each value
 // percent-encoded as one path segment. PopulateRequest adds "limit" when
 // given, "start" when given and not empty, the JSON body, the file part, and
-// "version" when not empty; the REST request sorts the query parameters, so
+// "version" when not empty, and where a document reply goes; the REST request sorts the query parameters, so
 // a list request carries limit, start and version in that order.
 #pragma once
 
@@ -86,17 +86,30 @@ struct BodyField {
 };
 
 // A document upload: one file part under `form_field`, always named
-// `file_name` whatever the stream was read from.
+// `file_name` whatever it is read from, read in pieces while it is sent.
 template <class P>
 struct FileField {
   std::string_view form_field;
   std::string_view file_name;
-  std::shared_ptr<std::istream> P::*member;
+  std::shared_ptr<sdk::http::BodySource> P::*member;
 
   std::string ApplyToPath(const P&, std::string url) const { return url; }
   sdk::Status ApplyToRequest(const P& params, sdk::rest::Request& request) const {
     if (!(params.*member)) return sdk::Fail("no file to upload");
-    request.File(std::string(form_field), sdk::rest::File{std::string(file_name), params.*member, ""});
+    request.File(std::string(form_field), sdk::rest::File{std::string(file_name), nullptr, "", params.*member});
+    return {};
+  }
+};
+
+// Where a document reply is written as it arrives; none keeps it in the
+// success record's payload.
+template <class P>
+struct DestinationField {
+  sdk::http::BodySink P::*member;
+
+  std::string ApplyToPath(const P&, std::string url) const { return url; }
+  sdk::Status ApplyToRequest(const P& params, sdk::rest::Request& request) const {
+    if (params.*member) request.ReplySink(params.*member);
     return {};
   }
 };
@@ -132,8 +145,12 @@ constexpr BodyField<P, B> Body(B P::*member) {
 }
 template <class P>
 constexpr FileField<P> File(std::string_view form_field, std::string_view file_name,
-                            std::shared_ptr<std::istream> P::*member) {
+                            std::shared_ptr<sdk::http::BodySource> P::*member) {
   return {form_field, file_name, member};
+}
+template <class P>
+constexpr DestinationField<P> Destination(sdk::http::BodySink P::*member) {
+  return {member};
 }
 template <class P>
 constexpr VersionField<P> Version(std::string P::*member) {

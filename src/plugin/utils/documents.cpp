@@ -3,13 +3,10 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <sstream>
 
 #include "sdk/config/file_error.h"
-#include "sdk/config/file_helpers.h"
 #include "sdk/config/paths.h"
-#include "sdk/config/replacing_file.h"
-#include "sdk/http/transport.h"
+#include "sdk/http/file_body_source.h"
 
 namespace qn::plugin::utils {
 
@@ -29,25 +26,19 @@ sdk::Result<bool> GatewayIsInState(client::gateway::GatewayClient& client, const
   return status == state;
 }
 
-sdk::Result<std::string> SaveDocument(const std::string& folder, std::string_view file_name, const std::string& bytes) {
+sdk::Result<sdk::config::ReplacingFile> OpenDownloadTarget(const std::string& folder, std::string_view file_name) {
   std::string directory = folder;
   if (directory.empty()) {
     std::error_code error;
     directory = std::filesystem::current_path(error).string();
     if (error) return sdk::Fail(sdk::config::FileError("getwd", ".", error.value()));
   }
-  auto file = sdk::config::ReplacingFile::Open(directory + "/" + std::string(file_name), kDocumentMode);
-  if (!file) return std::unexpected(file.error());
-  if (auto written = file->Write(bytes); !written) return std::unexpected(written.error());
-  if (auto committed = file->Commit(); !committed) return std::unexpected(committed.error());
-  return file->path();
+  return sdk::config::ReplacingFile::Open(directory + "/" + std::string(file_name), kDocumentMode);
 }
 
-sdk::Result<std::shared_ptr<std::istream>> OpenDocument(const std::string& folder, std::string_view file_name) {
-  std::string path = sdk::config::JoinPath(folder, file_name);
-  auto content = sdk::config::ReadWholeFile(path, sdk::http::kMaxDocumentReplyBytes);
-  if (!content) return std::unexpected(content.error());
-  return std::make_shared<std::istringstream>(std::move(*content));
+sdk::Result<std::shared_ptr<sdk::http::BodySource>> OpenDocument(const std::string& folder,
+                                                                 std::string_view file_name) {
+  return sdk::http::OpenFileBody(sdk::config::JoinPath(folder, file_name), sdk::http::kMaxDocumentReplyBytes);
 }
 
 }  // namespace qn::plugin::utils

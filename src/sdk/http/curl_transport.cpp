@@ -18,6 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kStallTimeout{60};
+constexpr long kPieceSize = 256L * 1024;
 
 std::string MebibytesText(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
@@ -48,11 +49,16 @@ struct CurlTransport::Exchange {
   bool handshake_timed_out = false;
   std::size_t max_body = kMaxJSONReplyBytes;
   bool too_large = false;
+  const BodySink* sink = nullptr;       // where a 200 reply's body goes, when set
+  std::size_t sunk = 0;                 // bytes given to the sink, for the size limit
+  BodySource* source = nullptr;         // the request body read while it is sent, when set
+  std::optional<Error> callback_error;  // the sink's or the source's failure
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   // Returning less than was given makes libcurl stop the exchange.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* exchange = static_cast<Exchange*>(self);
+    if (exchange->response.body_in_sink) return exchange->ToSink(std::string_view(data, size * count));
     std::string& body = exchange->response.body;
     if (size * count > exchange->max_body - body.size()) {
       exchange->too_large = true;
@@ -72,6 +78,41 @@ struct CurlTransport::Exchange {
     return size * count;
   }
 
+  size_t ToSink(std::string_view bytes) {
+    if (bytes.size() > max_body - sunk) {
+      too_large = true;
+      return 0;
+    }
+    sunk += bytes.size();
+    if (auto written = (*sink)(bytes); !written) {
+      callback_error = written.error();
+      return 0;
+    }
+    return bytes.size();
+  }
+
+  static size_t OnRead(char* buffer, size_t size, size_t count, void* self) {
+    auto* exchange = static_cast<Exchange*>(self);
+    auto read = exchange->source->Read(buffer, size * count);
+    if (!read) {
+      exchange->callback_error = read.error();
+      return CURL_READFUNC_ABORT;
+    }
+    return *read;
+  }
+
+  // libcurl sends the body again from its start when it must repeat the
+  // request on a fresh connection.
+  static int OnSeek(void* self, curl_off_t offset, int origin) {
+    auto* exchange = static_cast<Exchange*>(self);
+    if (origin != SEEK_SET || offset != 0) return CURL_SEEKFUNC_CANTSEEK;
+    if (auto rewound = exchange->source->Rewind(); !rewound) {
+      exchange->callback_error = rewound.error();
+      return CURL_SEEKFUNC_FAIL;
+    }
+    return CURL_SEEKFUNC_OK;
+  }
+
   // A declared length over the limit stops the exchange before the body
   // comes; one within it is reserved at once, so the body grows in place.
   bool AcceptLength(std::string_view value) {
@@ -82,7 +123,9 @@ struct CurlTransport::Exchange {
       too_large = true;
       return false;
     }
-    if (response.status >= 200) response.body.reserve(static_cast<std::size_t>(length));
+    if (response.status >= 200 && !(sink != nullptr && response.status == 200)) {
+      response.body.reserve(static_cast<std::size_t>(length));
+    }
     return true;
   }
 
@@ -103,6 +146,8 @@ struct CurlTransport::Exchange {
       response.reason = space == std::string_view::npos ? std::string() : std::string(Trim(rest.substr(space + 1)));
     } else if (Trim(line).empty()) {
       exchange->headers_done = true;
+      // Only a success is streamed; a service error is read from memory.
+      response.body_in_sink = exchange->sink != nullptr && response.status == 200;
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
       response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
       const Header& header = response.headers.back();
@@ -211,8 +256,9 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
-  // Larger reads for large replies (a document): fewer rounds of the loop.
-  set(CURLOPT_BUFFERSIZE, 100L * 1024);
+  // Large pieces for large bodies (a document): fewer rounds of the loop,
+  // fewer system calls and writes.
+  set(CURLOPT_BUFFERSIZE, kPieceSize);
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
   if (options.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   if (std::chrono::seconds stall = StallLimit(options); stall.count() > 0) {
@@ -237,7 +283,22 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     if (!ca_dir.empty()) set(CURLOPT_CAPATH, ca_dir.c_str());
   }
 
-  if (request.method == "GET" && request.body.empty()) {
+  if (request.body_source) {
+    const auto size = static_cast<curl_off_t>(request.body_source->Size());
+    if (request.method == "POST") {
+      set(CURLOPT_POST, 1L);
+      set(CURLOPT_POSTFIELDSIZE_LARGE, size);
+    } else {
+      set(CURLOPT_UPLOAD, 1L);
+      set(CURLOPT_INFILESIZE_LARGE, size);
+      set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    set(CURLOPT_READFUNCTION, &CurlTransport::Exchange::OnRead);
+    set(CURLOPT_READDATA, static_cast<void*>(&exchange));
+    set(CURLOPT_SEEKFUNCTION, &CurlTransport::Exchange::OnSeek);
+    set(CURLOPT_SEEKDATA, static_cast<void*>(&exchange));
+    set(CURLOPT_UPLOAD_BUFFERSIZE, kPieceSize);
+  } else if (request.method == "GET" && request.body.empty()) {
     set(CURLOPT_HTTPGET, 1L);
   } else if (request.method == "HEAD") {
     set(CURLOPT_NOBODY, 1L);
@@ -322,6 +383,12 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   exchange.curl = curl;
   exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
   exchange.max_body = request.max_reply_bytes;
+  if (request.reply_sink) exchange.sink = &request.reply_sink;
+  if (request.body_source) {
+    // Every send starts from the first byte, a repeat after a renewal too.
+    if (auto rewound = request.body_source->Rewind(); !rewound) return Fail(rewound.error());
+    exchange.source = request.body_source.get();
+  }
   HeaderList headers(nullptr, lib.slist_free_all);
   if (auto refused = SetOptions(lib, curl, options_, request, exchange, headers)) {
     return fail(FailureKind::kOther, "the HTTP library refused " + *refused);
@@ -333,6 +400,8 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
   if (code == CURLE_OK && exchange.headers_done) return std::move(exchange.response);
   if (code == CURLE_OK) code = CURLE_GOT_NOTHING;  // the connection closed inside the reply's head
+  // The body's own failure (a full disk, a file that changed) is the one to report.
+  if (exchange.callback_error) return Fail(*exchange.callback_error);
 
   std::string detail = exchange.error_buffer[0] != '\0' ? exchange.error_buffer : lib.easy_strerror(code);
   if (exchange.handshake_timed_out) return fail(FailureKind::kTimeout, "TLS handshake timeout");

@@ -111,10 +111,11 @@ Result<Response> TraceLoggingTransport::RoundTrip(const Request& request) {
   auto start = std::chrono::system_clock::now();
   auto start_steady = std::chrono::steady_clock::now();
 
-  // Multipart bodies carry files: they are never read into the trace.
+  // Multipart bodies carry files: they are never read into the trace (nor
+  // is any body read from a file while it is sent).
   bool multipart = GetHeader(request.headers, "Content-Type").value_or("").find("multipart/form-data") != std::string::npos;
   logger.Printf("\n%s [%s]\n%s\n", terminal::HeaderColor(T("REQUEST:")), FormatRFC3339Local(start),
-                trace::Sanitize(DumpRequest(request, !multipart)));
+                trace::Sanitize(DumpRequest(request, !multipart && !request.body_source)));
   if (multipart) logger.Println("[MULTIPART/FORM-DATA CONTENT HIDDEN]");
 
   auto response = rt_->RoundTrip(request);
@@ -129,6 +130,8 @@ Result<Response> TraceLoggingTransport::RoundTrip(const Request& request) {
   } else {
     logger.Printf("\n%s [%s] %s %.0fms\n%s\n", terminal::HeaderColor(T("RESPONSE:")), FormatRFC3339Local(end),
                   terminal::HeaderColor(T("Elapsed:")), milliseconds, trace::Sanitize(*dump));
+    // A document written to its file as it arrived is not in memory to show.
+    if (response->body_in_sink) logger.Println("[DOCUMENT CONTENT WRITTEN TO FILE]");
   }
   return response;
 }

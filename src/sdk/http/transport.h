@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,12 +32,37 @@ using Headers = std::vector<Header>;
 inline constexpr std::size_t kMaxJSONReplyBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxDocumentReplyBytes = std::size_t{256} << 20;
 
+// A request body read in pieces while it is sent, so that it is never whole
+// in memory (a document to upload).
+class BodySource {
+ public:
+  virtual ~BodySource() = default;
+  // The number of bytes the body holds.
+  virtual std::uint64_t Size() const = 0;
+  // Back to the first byte; called before every send, a repeat included.
+  // Fails when the body can no longer be given as it was.
+  virtual Status Rewind() = 0;
+  // Up to `size` next bytes into `buffer`; 0 once all were given.
+  virtual Result<std::size_t> Read(char* buffer, std::size_t size) = 0;
+};
+
+// Takes the body of a 200 reply piece by piece as it arrives, in place of
+// Response::body (a document written straight to its file). A failure stops
+// the exchange and is the exchange's error.
+using BodySink = std::function<Status(std::string_view bytes)>;
+
 struct Request {
   std::string method = "GET";
   std::string url;
   Headers headers;
   std::string body;  // the bytes to send; empty sends no body (POST sends an empty one)
-  // A reply whose body would be larger fails with FailureKind::kReplyTooLarge.
+  // When set, the body, read while it is sent; `body` is then empty.
+  std::shared_ptr<BodySource> body_source;
+  // When set, a 200 reply's body goes here; any other reply's is kept in
+  // the response as usual (a service error is read from memory).
+  BodySink reply_sink;
+  // A reply whose body would be larger fails with FailureKind::kReplyTooLarge
+  // (counted as the bytes arrive, also those given to `reply_sink`).
   std::size_t max_reply_bytes = kMaxJSONReplyBytes;
 };
 
@@ -48,6 +76,8 @@ struct Response {
   // (the connection closed early, the time limit ran out): `body` then holds
   // what arrived. Readers of the body must report this failure.
   std::optional<Error> body_error;
+  // The body went to the request's reply sink; `body` is empty.
+  bool body_in_sink = false;
 };
 
 class Transport {

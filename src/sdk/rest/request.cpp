@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "sdk/http/body_sequence.h"
 #include "sdk/json/writer.h"
 
 namespace qn::sdk::rest {
@@ -110,6 +111,11 @@ Request& Request::Body(BodyValue value) {
   return *this;
 }
 
+Request& Request::ReplySink(http::BodySink sink) {
+  reply_sink_ = std::move(sink);
+  return *this;
+}
+
 Result<std::string> Request::BuildURL() const {
   if (raw_url_.empty() || query_params_.empty()) return raw_url_;
   if (auto valid = ValidateURL(raw_url_); !valid) return Fail(valid.error());
@@ -144,11 +150,16 @@ Result<std::string> Request::BuildCustomBody() {
   return std::visit(Encode{}, body_);
 }
 
-Result<std::string> Request::BuildMultipartBody() {
+Result<Request::BuiltBody> Request::BuildMultipartBody() {
   std::string boundary = RandomBoundary();
+  // The form's framing is text; a file part read while it is sent sits
+  // between two texts.
+  std::vector<http::BodySequence::Piece> pieces;
   std::string body;
+  bool first = true;
   auto start_part = [&](const std::string& headers) {
-    body += body.empty() ? "--" : "\r\n--";
+    body += first ? "--" : "\r\n--";
+    first = false;
     body += boundary + "\r\n" + headers + "\r\n";
   };
   auto close_all = [&] {
@@ -161,6 +172,12 @@ Result<std::string> Request::BuildMultipartBody() {
       start_part(fmt::format("Content-Disposition: form-data; name=\"{}\"; filename=\"{}\"\r\nContent-Type: {}\r\n",
                              EscapeQuotes(field), EscapeQuotes(file.Name),
                              file.Type.empty() ? "application/octet-stream" : file.Type));
+      if (file.Source) {
+        pieces.emplace_back(std::move(body));
+        pieces.emplace_back(file.Source);
+        body.clear();
+        continue;
+      }
       if (!file.Content) continue;
       auto content = ReadWhole(*file.Content);
       if (!content) {
@@ -177,23 +194,27 @@ Result<std::string> Request::BuildMultipartBody() {
       body += value;
     }
   }
-  body += (body.empty() ? "--" : "\r\n--") + boundary + "--\r\n";
+  body += (first ? "--" : "\r\n--") + boundary + "--\r\n";
   Set("Content-Type", "multipart/form-data; boundary=" + boundary);
-  return body;
+  if (pieces.empty()) return BuiltBody{std::move(body), nullptr};
+  pieces.emplace_back(std::move(body));
+  return BuiltBody{"", std::make_shared<http::BodySequence>(std::move(pieces))};
 }
 
 Result<http::Request> Request::Build() {
   auto url = BuildURL();
   if (!url) return Fail(url.error());
 
-  Result<std::string> body;
+  Result<BuiltBody> body;
   if (!files_.empty()) {
     body = BuildMultipartBody();
   } else if (form_params_.empty()) {
-    body = BuildCustomBody();
+    auto custom = BuildCustomBody();
+    if (!custom) return Fail(custom.error());
+    body = BuiltBody{std::move(*custom), nullptr};
   } else {
     Set("Content-Type", "application/x-www-form-urlencoded");
-    body = EncodeValues(form_params_);
+    body = BuiltBody{EncodeValues(form_params_), nullptr};
   }
   if (!body) return Fail(body.error());
 
@@ -204,7 +225,9 @@ Result<http::Request> Request::Build() {
   }
   if (auto valid = ValidateURL(*url); !valid) return Fail(valid.error());
   request.url = std::move(*url);
-  request.body = std::move(*body);
+  request.body = std::move(body->bytes);
+  request.body_source = std::move(body->source);
+  request.reply_sink = reply_sink_;
   for (const auto& [name, values] : header_) {
     for (const auto& value : values) request.headers.push_back({name, value});
   }

@@ -27,6 +27,9 @@ struct File {
   std::string Name;                       // the file name sent to the server
   std::shared_ptr<std::istream> Content;  // read whole when the request is built; file streams are closed then
   std::string Type;                       // the part's content type; empty means application/octet-stream
+  // In place of Content: read in pieces while the request is sent (the
+  // request body is then never whole in memory), again for every send.
+  std::shared_ptr<http::BodySource> Source = nullptr;
 };
 
 // A JSON value in its compact form, written where the body is set (so that
@@ -62,6 +65,8 @@ class Request {
   Request& Field(const std::string& name, std::string value);
   Request& File(const std::string& field_name, rest::File file);
   Request& Body(BodyValue value);
+  // Where the body of a 200 reply goes as it arrives (see http::BodySink).
+  Request& ReplySink(http::BodySink sink);
   template <JSONValue J>
   Request& Body(const J& value) {
     return Body(BodyValue(JSONBody(value)));
@@ -81,8 +86,12 @@ class Request {
 
  private:
   Result<std::string> BuildURL() const;
+  struct BuiltBody {
+    std::string bytes;
+    std::shared_ptr<http::BodySource> source;  // when set, the body in place of `bytes`
+  };
   Result<std::string> BuildCustomBody();
-  Result<std::string> BuildMultipartBody();
+  Result<BuiltBody> BuildMultipartBody();
 
   std::string method_;
   std::string raw_url_;
@@ -91,6 +100,7 @@ class Request {
   Values form_params_;
   std::map<std::string, std::vector<rest::File>> files_;
   BodyValue body_;
+  http::BodySink reply_sink_;
 };
 
 // The checks a URL must pass before it is sent: no control characters, a

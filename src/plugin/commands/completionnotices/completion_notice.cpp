@@ -35,15 +35,18 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
            "{{.Username}}...",
            utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
 
+  auto file = utils::OpenDownloadTarget(folder, kFileName);
+  if (!file) return sdk::Fail(utils::FailGotError(file.error(), UI));
   cn::GetGatewaysGatewayIDCompletionNoticesParams params;
+  params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
   params.GatewayID = id;
   params.Version = Version;
-  auto document = Client->GetGatewaysGatewayIDCompletionNotices(&params);
-  if (!document) return sdk::Fail(utils::FailGotError(document.error(), UI));
-
-  auto path = utils::SaveDocument(folder, kFileName, document->Payload);
-  if (!path) return sdk::Fail(utils::FailGotError(path.error(), UI));
-  UI.Say(T("The Completion Notice has been downloaded at path: {{.FileName}}", {{"FileName", utils::Entity(*path)}}));
+  if (auto document = Client->GetGatewaysGatewayIDCompletionNotices(&params); !document) {
+    return sdk::Fail(utils::FailGotError(document.error(), UI));
+  }
+  if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));
+  UI.Say(T("The Completion Notice has been downloaded at path: {{.FileName}}",
+           {{"FileName", utils::Entity(file->path())}}));
   return {};
 }
 

@@ -1,0 +1,117 @@
+#include "sdk/http/file_body_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "sdk/config/file_error.h"
+
+namespace qn::sdk::http {
+namespace {
+
+using config::FileError;
+
+std::unexpected<Error> FailWith(const char* operation, const std::string& path, int code = errno) {
+  return Fail(FileError(operation, path, code));
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::unexpected<Error> NotRegular(const std::string& path, mode_t mode) {
+  return Fail(FileError("read", path, EINVAL, std::string("it is ") + KindOf(mode) + ", not a regular file"));
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+class FileBody final : public BodySource {
+ public:
+  FileBody(std::string path, int fd, const struct stat& status)
+      : path_(std::move(path)), fd_(fd), size_(static_cast<std::uint64_t>(status.st_size)), modified_(status.st_mtim) {}
+  ~FileBody() override { ::close(fd_); }
+  FileBody(const FileBody&) = delete;
+  FileBody& operator=(const FileBody&) = delete;
+
+  std::uint64_t Size() const override { return size_; }
+
+  Status Rewind() override {
+    if (auto same = Unchanged(); !same) return same;
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return FailWith("read", path_);
+    offset_ = 0;
+    return {};
+  }
+
+  Result<std::size_t> Read(char* buffer, std::size_t size) override {
+    std::uint64_t left = size_ - offset_;
+    if (left == 0) return std::size_t{0};
+    if (size > left) size = static_cast<std::size_t>(left);
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return FailWith("read", path_);
+      }
+      if (n == 0) return Changed();  // shorter than when it was opened
+      offset_ += static_cast<std::uint64_t>(n);
+      // The last piece is given only while the file is still the one opened.
+      if (offset_ == size_) {
+        if (auto same = Unchanged(); !same) return std::unexpected(same.error());
+      }
+      return static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  std::unexpected<Error> Changed() const {
+    return Fail(FileError("read", path_, ESTALE, "the file changed while it was being sent"));
+  }
+
+  Status Unchanged() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return FailWith("stat", path_);
+    if (static_cast<std::uint64_t>(status.st_size) != size_ || !SameTime(status.st_mtim, modified_)) return Changed();
+    return {};
+  }
+
+  std::string path_;
+  int fd_;
+  std::uint64_t size_;
+  timespec modified_;
+  std::uint64_t offset_ = 0;
+};
+
+}  // namespace
+
+Result<std::shared_ptr<BodySource>> OpenFileBody(const std::string& path, std::size_t max_size) {
+  // A named pipe or a device would block the open or the read, or never
+  // end: it is refused before it is opened, and again after the open (which
+  // does not block) in case it was swapped in meanwhile.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    return NotRegular(path, status.st_mode);
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FailWith("open", path);
+  auto refuse = [fd](std::unexpected<Error> failure) {
+    ::close(fd);
+    return failure;
+  };
+  if (::fstat(fd, &status) != 0) return refuse(FailWith("stat", path));
+  if (S_ISDIR(status.st_mode)) return refuse(FailWith("read", path, EISDIR));
+  if (!S_ISREG(status.st_mode)) return refuse(NotRegular(path, status.st_mode));
+  if (status.st_size > 0 && static_cast<std::uint64_t>(status.st_size) > max_size) {
+    return refuse(FailWith("read", path, EFBIG));
+  }
+  // Reads of a regular file do not block anyway; the flag is dropped so
+  // that none ever reports EAGAIN.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::make_shared<FileBody>(path, fd, status);
+}
+
+}  // namespace qn::sdk::http
