@@ -1,12 +1,15 @@
 #include "sdk/plugin/start.h"
 
 #include <cstdio>
+#include <new>
+#include <ostream>
 
 #include "sdk/config/core_config.h"
 #include "sdk/config/paths.h"
 #include "sdk/i18n/translate.h"
 #include "sdk/plugin/plugin_context_impl.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::plugin {
 namespace {
@@ -25,6 +28,15 @@ int SendMetadata(Plugin& plugin) {
   return 0;
 }
 
+// Whatever was being built is gone with the stack by now, so there is room
+// again to say what happened, as any failure is said.
+int ReportOutOfMemory() {
+  std::ostream& out = terminal::StandardOutput();
+  out << "FAILED\n" << i18n::T("There was not enough memory to finish the command; it was stopped.") << "\n\n";
+  out.flush();
+  return 1;
+}
+
 }  // namespace
 
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
@@ -37,13 +49,17 @@ bool IsMetadataRequest(const std::vector<std::string>& args) {
 }
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
-  // The colour decision is made once, before anything is printed, in both modes.
-  terminal::InitColors();
-  if (IsMetadataRequest(args)) return SendMetadata(plugin);
+  try {
+    // The colour decision is made once, before anything is printed, in both modes.
+    terminal::InitColors();
+    if (IsMetadataRequest(args)) return SendMetadata(plugin);
 
-  std::unique_ptr<PluginContext> context = make_context(plugin.Name());
-  i18n::SetT(i18n::Tfunc({context->Locale()}));
-  return plugin.Run(*context, args);
+    std::unique_ptr<PluginContext> context = make_context(plugin.Name());
+    i18n::SetT(i18n::Tfunc({context->Locale()}));
+    return plugin.Run(*context, args);
+  } catch (const std::bad_alloc&) {
+    return ReportOutOfMemory();
+  }
 }
 
 }  // namespace qn::sdk::plugin
