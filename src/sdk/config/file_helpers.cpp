@@ -303,4 +303,11 @@ Status ReservedReplacement::Commit(const std::string& content) {
   return {};
 }
 
+Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned mode) {
+  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
+  auto created = CreateTemporary(target, mode);
+  if (!created) return std::unexpected(created.error());
+  return TemporaryFile{created->fd, std::move(created->path)};
+}
+
 }  // namespace qn::sdk::config
