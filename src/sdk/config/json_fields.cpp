@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "sdk/json/parser_message.h"
+
 namespace qn::sdk::config {
 namespace {
 
@@ -72,14 +74,7 @@ std::string JsonKindName(const JsonIn& value) {
 }
 
 std::string JsonErrorText(const nlohmann::json::exception& e) {
-  std::string what = e.what();
-  if (size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos) {
-    what.erase(0, end + 2);
-  }
-  // The parser quotes the text it read last, which may be a token cut off in
-  // the middle: the message keeps only where and what went wrong.
-  if (size_t quoted = what.find("; last read: "); quoted != std::string::npos) what.erase(quoted);
-  return what;
+  return json::ParserMessage(e.what(), json::LastRead::kDropped);
 }
 
 Result<JsonIn> ParseObject(std::string_view content) {
