@@ -2,14 +2,17 @@
 
 #include <vector>
 
-#include "sdk/config/json_fields.h"
+#include "sdk/json/fields.h"
 #include "sdk/text/base64.h"
 
 namespace qn::sdk::config {
 namespace {
 
-Field UnixTimeField(std::string_view key, UnixTime& target) {
-  return {key, [&target](const JsonIn& value) -> Status {
+using json::BoolField;
+using json::StringField;
+
+json::Field UnixTimeField(std::string_view key, UnixTime& target) {
+  return {key, [&target](const json::Value& value) -> Status {
             auto time = UnixTime::FromJson(value);
             if (!time) return std::unexpected(time.error());
             target = *time;
@@ -31,15 +34,11 @@ std::string DecodeTokenPayload(std::string_view token) {
 }
 
 IAMTokenInfo NewIAMTokenInfo(std::string_view token) {
-  auto object = ParseObject(DecodeTokenPayload(token));
+  auto object = json::ParseObject(DecodeTokenPayload(token));
   if (!object) return {};
   IAMTokenInfo info;
-  auto decodeAccount = [&info](const JsonIn& v) {
-    auto& a = info.Accounts;
-    return DecodeFields(v, {StringField("bss", a.AccountID), StringField("qor", a.QORAccountID),
-                            BoolField("valid", a.Valid)});
-  };
-  auto decoded = DecodeFields(*object, {
+  auto& a = info.Accounts;
+  auto decoded = json::DecodeFields(*object, {
       StringField("iam_id", info.IAMID),
       StringField("id", info.ID),
       StringField("realmid", info.RealmID),
@@ -48,7 +47,8 @@ IAMTokenInfo NewIAMTokenInfo(std::string_view token) {
       StringField("family_name", info.Lastname),
       StringField("name", info.Fullname),
       StringField("email", info.UserEmail),
-      ObjectField("account", decodeAccount),
+      json::ObjectField("account", {StringField("bss", a.AccountID), StringField("qor", a.QORAccountID),
+                                    BoolField("valid", a.Valid)}),
       StringField("sub", info.Subject),
       StringField("sub_type", info.SubjectType),
       StringField("iss", info.Issuer),
@@ -60,10 +60,10 @@ IAMTokenInfo NewIAMTokenInfo(std::string_view token) {
 }
 
 UAATokenInfo NewUAATokenInfo(std::string_view token) {
-  auto object = ParseObject(DecodeTokenPayload(token));
+  auto object = json::ParseObject(DecodeTokenPayload(token));
   if (!object) return {};
   UAATokenInfo info;
-  auto decoded = DecodeFields(*object, {
+  auto decoded = json::DecodeFields(*object, {
       StringField("user_name", info.Username),
       StringField("email", info.Email),
       StringField("user_id", info.UserGUID),
