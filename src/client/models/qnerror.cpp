@@ -1,6 +1,10 @@
 #include "client/models/qnerror.h"
 
+#include "client/api_client/messages.h"
+
 namespace qn::client::models {
+
+using api_client::T;
 
 std::string QnerrorErrorsItems0::Error() const {
   std::string text;
@@ -8,10 +12,11 @@ std::string QnerrorErrorsItems0::Error() const {
     if (!text.empty()) text += "\n";
     text += l;
   };
-  if (!Code.empty()) line("Error code: " + Code);
-  if (!Message.empty()) line("Error message: " + Message);
-  if (Target) line("Error target name: " + Target->Name + ", type: " + Target->Type);
-  if (!MoreInfo.empty()) line("For more details, refer to: " + MoreInfo);
+  if (!Code.empty()) line(T("Error code: {{.Code}}", {{"Code", Code}}));
+  if (!Message.empty()) line(T("Error message: {{.Message}}", {{"Message", Message}}));
+  if (Target)
+    line(T("Error target name: {{.Name}}, type: {{.Type}}", {{"Name", Target->Name}, {"Type", Target->Type}}));
+  if (!MoreInfo.empty()) line(T("For more details, refer to: {{.URL}}", {{"URL", MoreInfo}}));
   return text;
 }
 
@@ -20,7 +25,7 @@ std::string Qnerror::Error() const {
   if (Errors) {
     for (const auto& item : *Errors) text += item.Error() + "\n";
   }
-  return text + "Trace ID: " + Trace + "\n";
+  return text + T("Trace ID: {{.Trace}}", {{"Trace", Trace}}) + "\n";
 }
 
 QN_MODEL_CODEC(, QnerrorErrorsItems0Target);
