@@ -6,6 +6,7 @@
 #include "plugin/commands/action_wrapper.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/metadata/catalogue.h"
+#include "sdk/cli/flag_parser.h"
 #include "sdk/terminal/color.h"
 #include "sdk/terminal/terminal_ui.h"
 #include "sdk/trace/printer.h"
@@ -94,10 +95,13 @@ int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector
   argv.insert(argv.end(), args.begin(), args.end());
   sdk::Result<int> status = app.Run(argv);
   if (status) return *status;
+  return ReportFailure(status.error(), *ui_);
+}
 
-  sdk::trace::Logger().Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(status.error().Text()));
-  ui_->Say(sdk::terminal::FailureColor(T("FAILED")));
-  return 0;
+int ReportFailure(const sdk::Error& error, sdk::terminal::UI& ui) {
+  sdk::trace::Logger().Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(error.Text()));
+  ui.Say(sdk::terminal::FailureColor(T("FAILED")));
+  return error.Is<sdk::cli::FlagError>() ? 2 : 1;
 }
 
 }  // namespace qn::plugin

@@ -23,8 +23,8 @@ class QuillonCliPlugin : public sdk::plugin::Plugin {
 
   sdk::plugin::PluginMetadata GetMetadata() override;
   std::string Name() override { return "qn-cli"; }
-  // Exit status: 0 success (also after a plain error that only the trace
-  // records), 1 failure, 2 usage error, 3 an unknown first word.
+  // Exit status: 0 success, 1 failure, 2 usage error (a flag error too), 3 an
+  // unknown first word.
   int Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;
 
  private:
@@ -34,5 +34,10 @@ class QuillonCliPlugin : public sdk::plugin::Plugin {
 // The application: name "${COMMAND_NAME} qn", the catalogue's commands with
 // their wrapped actions, the translated help headings.
 sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
+
+// Reports an error that ended the run without an exit status of its own: its
+// text goes to the trace, "FAILED" to the user. Returns the exit status: 2 for
+// a flag error (a usage error like any other), 1 for every other failure.
+int ReportFailure(const sdk::Error& error, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin

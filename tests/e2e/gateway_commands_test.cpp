@@ -1,12 +1,15 @@
 // The gateway commands as a user runs them: `zefracloud qn ...` started by
 // the host stand-in against the sandbox, with the sandbox's record of what
 // it received.
+#include <unistd.h>
+
 #include <regex>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/https_server.h"
+#include "support/pty.h"
 #include "support/sandbox_fixture.h"
 #include "support/service_command_test.h"
 
@@ -140,9 +143,12 @@ TEST_F(GatewayCommands, ServiceErrorsAreShownAsTheServiceWroteThem) {
 }
 
 TEST_F(GatewayCommands, ControlCharactersFromTheServiceNeverReachTheTerminal) {
-  // A name that would set the window title, clear the screen and add a line.
-  const std::string hostile = "gw\x1b]0;owned\x07\x1b[2J\nsecond";
-  const std::string shown = R"(gw\x1b]0;owned\x07\x1b[2J\nsecond)";
+  // A name that would set the window title, clear the screen and add a line,
+  // then text that steers without showing: a right-to-left override, a
+  // zero-width space, a line separator, a tag character and a C1 CSI.
+  const std::string hostile =
+      "gw\x1b]0;owned\x07\x1b[2J\nsecond\xe2\x80\xae\xe2\x80\x8b\xe2\x80\xa8\xf3\xa0\x81\x81\xc2\x9b";
+  const std::string shown = R"(gw\x1b]0;owned\x07\x1b[2J\nsecond\u202e\u200b\u2028\U000e0041\u009b)";
   client::models::PostGatewaysBody body;
   body.Name = hostile;
   body.BgpAsn = 64501;
@@ -165,21 +171,74 @@ TEST_F(GatewayCommands, ControlCharactersFromTheServiceNeverReachTheTerminal) {
   EXPECT_EQ(show.status, 0) << show.err;
   EXPECT_NE(show.out.find("Name" + std::string(30, ' ') + shown + "   \n"), std::string::npos) << show.out;
 
+  // JSON escapes the C1 character as well (the same JSON value).
   auto as_json = fixture_.Qn({"gateways", "--output", "json"});
-  EXPECT_NE(as_json.out.find(R"("name": "gw\u001b]0;owned\u0007\u001b[2J\nsecond")"), std::string::npos)
+  EXPECT_NE(as_json.out.find("\"name\": \"gw\\u001b]0;owned\\u0007\\u001b[2J\\nsecond\xe2\x80\xae\xe2\x80\x8b\\u2028"
+                             "\xf3\xa0\x81\x81\\u009b\""),
+            std::string::npos)
       << as_json.out;
 
-  AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"status", 500},
-            {"body", json{{"errors", {{{"code", "bad\x1b[2J"}, {"message", "down\x07\r\nnow"}}}}, {"trace", "t-1"}}.dump()}});
+  // A line break inside a field is shown escaped: the service cannot print
+  // lines of its own ("OK", "Gateway deleted") after FAILED.
+  AddFault({{"path", "/v1/gateways"},
+            {"method", "GET"},
+            {"status", 500},
+            {"body", json{{"errors", {{{"code", "bad\x1b[2J"}, {"message", "down\x07\r\nOK\xe2\x80\xae"}}}},
+                          {"trace", "t-1\nGateway deleted"}}
+                         .dump()}});
   auto failed = fixture_.Qn({"gateways"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out, Progress("Listing Gateways") +
-                            "FAILED\nError code: bad\\x1b[2J\nError message: down\\x07\\r\nnow\nTrace ID: t-1\n\n\n");
+                            "FAILED\nError code: bad\\x1b[2J\nError message: down\\x07\\r\\nOK\\u202e\n"
+                            "Trace ID: t-1\\nGateway deleted\n\n\n");
 
-  for (const auto* run : {&list, &show, &as_json, &failed}) {
+  // The account name of the host's session, in every progress line.
+  std::string config_file = fixture_.config_dir() + "/config.json";
+  json config = json::parse(ReadFile(config_file));
+  config["Account"]["Name"] = "Acct\x1b]0;pwned\x07\xe2\x80\xae";
+  WriteFile(config_file, config.dump());
+  ClearFaults();
+  auto account = fixture_.Qn({"gateways"});
+  EXPECT_EQ(account.status, 0) << account.out << account.err;
+  EXPECT_TRUE(account.out.starts_with(R"(Listing Gateways under account Acct\x1b]0;pwned\x07\u202e as user )"))
+      << account.out;
+
+  for (const auto* run : {&list, &show, &as_json, &failed, &account}) {
     EXPECT_EQ(run->out.find_first_of("\x1b\x07\r"), std::string::npos) << run->out;
     EXPECT_EQ(run->err.find_first_of("\x1b\x07\r"), std::string::npos) << run->err;
+    EXPECT_EQ(run->out.find("\xc2\x9b"), std::string::npos) << run->out;
+    if (run != &as_json) EXPECT_EQ(run->out.find("\xe2\x80\xae"), std::string::npos) << run->out;
   }
+}
+
+// With the trace on a terminal, a reply's control characters are shown
+// escaped there too.
+TEST_F(GatewayCommands, ATraceOnATerminalShowsControlCharactersEscaped) {
+  AddFault({{"path", "/v1/gateways"},
+            {"method", "GET"},
+            {"status", 500},
+            {"content_type", "text/plain"},
+            {"body", "down\x1b]0;pwned\x07\xc2\x9b"}});
+  auto env = fixture_.Env();
+  env["ZEFRACLOUD_TRACE"] = "true";
+  std::vector<std::string> env_text;
+  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& entry : env_text) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string host = BinPath("zefracloud");
+  std::string qn = "qn", gateways = "gateways";
+  char* argv[] = {host.data(), qn.data(), gateways.data(), nullptr};
+
+  PtyChild child([&] {
+    ::execve(argv[0], argv, envp.data());
+    return 127;
+  });
+  EXPECT_EQ(child.Wait(), 1);
+  const std::string& shown = child.TerminalOutput();
+  EXPECT_NE(shown.find(R"(down\x1b]0;pwned\x07\u009b)"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\x1b]0;"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\xc2\x9b"), std::string::npos) << shown;
 }
 
 TEST_F(GatewayCommandsPagedByTwo, AFailureOnTheSecondPageIsReportedOnBothStreams) {

@@ -74,6 +74,23 @@ TEST(NetworkLimits, SilentConnectionRunsIntoTheStallLimit) {
   ExpectTimedOut(ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
 }
 
+// The stall limit never cuts short the time the user gave: a service that
+// answers after a pause longer than the stall limit but within the user's
+// limit is waited for.
+TEST(NetworkLimits, StallLimitWaitsAsLongAsTheUsersTimeLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  tools::sandbox::FaultRule slow;
+  slow.path = "/v1/gateways";
+  slow.delay = 2500ms;
+  fixture.sandbox().faults().Add(slow);
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["ZEFRACLOUD_HTTP_STALL_TIMEOUT"] = "1";
+  options.env["ZEFRACLOUD_HTTP_TIMEOUT"] = "5";
+  ProcessResult result = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+}
+
 // The renewal of an expired token keeps the service's time limit.
 TEST(NetworkLimits, StalledIdentityServiceRunsIntoTheTimeLimit) {
   SandboxFixture fixture;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/https_server.h"
 #include "support/process.h"
 #include "support/service_command_test.h"
 
@@ -15,10 +16,12 @@ using nlohmann::json;
 class PlantedSecrets : public ServiceCommandTest {
  protected:
   // `zefracloud qn ARGS...` tracing to a file; the trace comes back in `trace`.
-  ProcessResult QnTraced(const std::vector<std::string>& args, std::string& trace) {
+  ProcessResult QnTraced(const std::vector<std::string>& args, std::string& trace,
+                         const std::map<std::string, std::string>& extra_env = {}) {
     std::string path = fixture_.path("trace.log");
     ProcessOptions options;
     options.env = fixture_.Env();
+    for (const auto& [name, value] : extra_env) options.env[name] = value;
     options.env["ZEFRACLOUD_TRACE"] = path;
     options.cwd = fixture_.path("");
     std::vector<std::string> full{"qn"};
@@ -74,6 +77,36 @@ TEST_F(PlantedSecrets, AnIdentityErrorEchoingTheRenewalRequestIsMasked) {
   EXPECT_NE(run.status, 0);
   EXPECT_NE(trace.find("[PRIVATE DATA HIDDEN]"), std::string::npos) << trace;
   ExpectNowhere({refresh_token, basic, "qr-client-secret-1", "hunter2-pw"}, run, trace);
+}
+
+// The identity service echoes the renewal request as plain text: the refresh
+// token on a "name: value" line and alone on its line. The session's own
+// tokens are masked by value, wherever they stand.
+TEST_F(PlantedSecrets, AnIdentityErrorEchoingTheRefreshTokenAsPlainTextIsMasked) {
+  std::string refresh_token = Session()["IAMRefreshToken"];
+  AddFault({{"path", "/v1/gateways"}, {"expire_tokens", true}});
+  AddFault({{"path", "/identity/token"},
+            {"method", "POST"},
+            {"status", 400},
+            {"content_type", "text/plain"},
+            {"body", "rejected:\nrefresh_token: " + refresh_token + "\n" + refresh_token + "\nend of echo"}});
+  std::string trace;
+  auto run = QnTraced({"gateways"}, trace);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("refresh_token: [PRIVATE DATA HIDDEN]\n[PRIVATE DATA HIDDEN]\nend of echo"), std::string::npos)
+      << run.out;
+  ExpectNowhere({refresh_token}, run, trace);
+}
+
+// A password in the service endpoint's URL is shown nowhere, neither in the
+// failure on the terminal nor in the trace.
+TEST_F(PlantedSecrets, APasswordInTheEndpointURLIsMasked) {
+  std::string endpoint = "http://admin:S3cretPass@127.0.0.1:" + std::to_string(FreeLoopbackPort());
+  std::string trace;
+  auto run = QnTraced({"gateways"}, trace, {{"ZEFRACLOUD_QN_API_ENDPOINT", endpoint}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("http://admin:[PRIVATE DATA HIDDEN]@127.0.0.1:"), std::string::npos) << run.out;
+  ExpectNowhere({"S3cretPass"}, run, trace);
 }
 
 }  // namespace

@@ -148,18 +148,24 @@ TEST_F(QnCli, ExitStatusesAndMessages) {
       {"very long first word", {long_word}, 3, "", "No help topic for '" + long_word + "'\n"},
       {"undeclared flag",
        {"gateways", "--bogus"},
-       0,
+       2,
        std::string("Incorrect Usage: flag provided but not defined: -bogus\n\n") + kGatewaysHelp + "FAILED\n",
        ""},
       {"value flag without value",
        {"gateways", "--output"},
-       0,
+       2,
        std::string("Incorrect Usage: flag needs an argument: -output\n\n") + kGatewaysHelp + "FAILED\n",
        ""},
-      {"flag of another command", {"gateways", "--force"}, 0,
-       std::string("Incorrect Usage: flag provided but not defined: -force\n\n") + kGatewaysHelp + "FAILED\n", ""},
-      {"undeclared application flag", {"-x"}, 0,
-       std::string("Incorrect Usage. flag provided but not defined: -x\n\n") + kOverview + "FAILED\n", ""},
+      {"flag of another command",
+       {"gateways", "--force"},
+       2,
+       std::string("Incorrect Usage: flag provided but not defined: -force\n\n") + kGatewaysHelp + "FAILED\n",
+       ""},
+      {"undeclared application flag",
+       {"-x"},
+       2,
+       std::string("Incorrect Usage. flag provided but not defined: -x\n\n") + kOverview + "FAILED\n",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,7 +190,7 @@ TEST_F(QnCli, FlagErrorsOfTheDeleteCommand) {
   };
   for (const auto& c : cases) {
     ProcessResult result = Run(c.args);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "Incorrect Usage: " + c.message + "\n\n" + help + "FAILED\n");
     EXPECT_EQ(result.err, "");
   }

@@ -144,7 +144,8 @@ TEST(SessionRenewal, HostChangesDuringARenewalAreKept) {
       EXPECT_NE(after["IAMToken"], before["IAMToken"]);
       EXPECT_NE(after["IAMRefreshToken"], before["IAMRefreshToken"]);
     } else {
-      EXPECT_NE(result.out.find("Your login state has expired. Use 'zefracloud' to relogin"), std::string::npos)
+      EXPECT_NE(result.out.find("Your login state has expired. Use 'zefracloud login' to log in again"),
+                std::string::npos)
           << result.out;
       EXPECT_EQ(after["IAMToken"], "");
       EXPECT_EQ(after["IAMRefreshToken"], "");
@@ -246,7 +247,7 @@ TEST(SessionRenewal, RejectedRefreshTokenMeansTheLoginExpired) {
   auto response = client.GET("/gateways", ListParams{}, nullptr);
   ASSERT_FALSE(response);
   EXPECT_EQ(response.error().Text(),
-            "\nYour login state has expired. Use 'zefracloud' to relogin and try again.\n");
+            "\nYour login state has expired. Use 'zefracloud login' to log in again, then try again.\n");
   EXPECT_EQ(client.LastResponse().status, 401);
   EXPECT_EQ(json::parse(ReadFile(config_file))["IAMToken"], session["IAMToken"]);
 }

@@ -41,8 +41,8 @@ std::string HostOf(const std::string& url) {
 }
 
 std::string LoginExpiredText(const sdk::plugin::PluginContext& context) {
-  return T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
-           {{"Command", context.CLIName()}});
+  return T("\nYour login state has expired. Use '{{.Command}}' to log in again, then try again.\n",
+           {{"Command", context.CLIName() + " login"}});
 }
 
 std::string RefreshFailedText(const sdk::Error& error) {

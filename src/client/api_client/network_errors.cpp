@@ -21,8 +21,10 @@ sdk::Error WrapNetworkErrors(const std::string& host, const sdk::Error& error) {
     default:
       break;
   }
-  // A time-out keeps its kind, so that it is told as a time-out.
-  if (failure->IsDial() && !failure->IsTimeout()) {
+  // No connection was ever opened (refused, unresolved, or no answer in time
+  // to the connection attempt): the hint and the failure's own text. Any
+  // later time-out keeps its kind, so that it is told as a time-out.
+  if (failure->IsDial()) {
     return sdk::Error(
         T("TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable "
           "is correctly set. Else, check your network connection.\n{{.Error}}",

@@ -3,6 +3,26 @@
 #include "client/api_client/messages.h"
 
 namespace qn::client::models {
+namespace {
+
+// A field's own line breaks shown as \n and \r: a field sent by the service
+// can never add a line of its own (a forged "OK") to the error's lines.
+std::string OneLine(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (char c : field) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 using api_client::T;
 
@@ -12,11 +32,12 @@ std::string QnerrorErrorsItems0::Error() const {
     if (!text.empty()) text += "\n";
     text += l;
   };
-  if (!Code.empty()) line(T("Error code: {{.Code}}", {{"Code", Code}}));
-  if (!Message.empty()) line(T("Error message: {{.Message}}", {{"Message", Message}}));
+  if (!Code.empty()) line(T("Error code: {{.Code}}", {{"Code", OneLine(Code)}}));
+  if (!Message.empty()) line(T("Error message: {{.Message}}", {{"Message", OneLine(Message)}}));
   if (Target)
-    line(T("Error target name: {{.Name}}, type: {{.Type}}", {{"Name", Target->Name}, {"Type", Target->Type}}));
-  if (!MoreInfo.empty()) line(T("For more details, refer to: {{.URL}}", {{"URL", MoreInfo}}));
+    line(T("Error target name: {{.Name}}, type: {{.Type}}",
+           {{"Name", OneLine(Target->Name)}, {"Type", OneLine(Target->Type)}}));
+  if (!MoreInfo.empty()) line(T("For more details, refer to: {{.URL}}", {{"URL", OneLine(MoreInfo)}}));
   return text;
 }
 
@@ -25,7 +46,7 @@ std::string Qnerror::Error() const {
   if (Errors) {
     for (const auto& item : *Errors) text += item.Error() + "\n";
   }
-  return text + T("Trace ID: {{.Trace}}", {{"Trace", Trace}}) + "\n";
+  return text + T("Trace ID: {{.Trace}}", {{"Trace", OneLine(Trace)}}) + "\n";
 }
 
 QN_MODEL_CODEC(, QnerrorErrorsItems0Target);

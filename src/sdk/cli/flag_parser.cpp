@@ -6,6 +6,8 @@
 namespace qn::sdk::cli {
 namespace {
 
+std::unexpected<Error> FlagFailure(std::string text) { return Fail(FlagError(std::move(text))); }
+
 std::optional<bool> ParseBool(std::string_view text) {
   static constexpr std::array<std::string_view, 6> kTrue = {"1", "t", "T", "TRUE", "true", "True"};
   static constexpr std::array<std::string_view, 6> kFalse = {"0", "f", "F", "FALSE", "false", "False"};
@@ -40,8 +42,8 @@ Status CheckOneFormEach(std::span<const Flag> flags, const std::vector<std::vect
     for (size_t j = 0; j < names.size(); ++j) {
       if (!used[i][j]) continue;
       if (first)
-        return Fail("Cannot use two forms of the same flag: " + std::string(names[j]) + " " +
-                    std::string(names[*first]));
+        return FlagFailure("Cannot use two forms of the same flag: " + std::string(names[j]) + " " +
+                           std::string(names[*first]));
       first = j;
     }
   }
@@ -73,14 +75,14 @@ Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std:
     }
 
     std::string_view body = std::string_view(arg).substr(arg[1] == '-' ? 2 : 1);
-    if (body.empty() || body[0] == '-' || body[0] == '=') return Fail("bad flag syntax: " + arg);
+    if (body.empty() || body[0] == '-' || body[0] == '=') return FlagFailure("bad flag syntax: " + arg);
     size_t equals = body.find('=');
     std::string_view name = body.substr(0, equals);
     std::optional<std::string> inline_value;
     if (equals != std::string_view::npos) inline_value = std::string(body.substr(equals + 1));
 
     std::optional<Match> match = Lookup(flags, name);
-    if (!match) return Fail("flag provided but not defined: -" + std::string(name));
+    if (!match) return FlagFailure("flag provided but not defined: -" + std::string(name));
     const Flag& flag = flags[match->flag];
     std::string value;
     if (flag.IsSwitch) {
@@ -88,8 +90,8 @@ Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std:
       if (inline_value) {
         std::optional<bool> parsed_bool = ParseBool(*inline_value);
         if (!parsed_bool)
-          return Fail("invalid boolean value \"" + *inline_value + "\" for -" + std::string(name) +
-                      ": parse error");
+          return FlagFailure("invalid boolean value \"" + *inline_value + "\" for -" + std::string(name) +
+                             ": parse error");
         on = *parsed_bool;
       }
       value = on ? "true" : "false";
@@ -98,7 +100,7 @@ Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std:
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return Fail("flag needs an argument: -" + std::string(name));
+      return FlagFailure("flag needs an argument: -" + std::string(name));
     }
     parsed.values[match->flag] = std::move(value);  // a repeated flag: the last value wins
     used[match->flag][match->name] = true;

@@ -27,7 +27,14 @@ enum class FlagPlacement {
   kLeading,
 };
 
-// Errors carry the parser's message, e.g. "flag provided but not defined: -x".
+// A command line that breaks the flag syntax or names an undeclared flag. Its
+// text is the parser's message, e.g. "flag provided but not defined: -x".
+class FlagError : public TextError {
+ public:
+  using TextError::TextError;
+};
+
+// Errors are FlagErrors.
 Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std::string> args,
                                FlagPlacement placement);
 

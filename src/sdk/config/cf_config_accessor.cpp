@@ -1,6 +1,7 @@
 #include "sdk/config/cf_config_accessor.h"
 
 #include "sdk/config/token_claims.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::config {
 namespace {
@@ -10,6 +11,13 @@ const SideRecord::Codec kSideCodec{
     &DecodeCFConfig,
     [](CFConfigData& d) { d.ConfigVersion = kCFConfigVersion; },
 };
+
+// A token of the session, read or written: from now on it is masked by value
+// in everything the program prints or traces.
+std::string KnownSecret(std::string token) {
+  trace::MaskValue(token);
+  return token;
+}
 
 CFConfigData FreshRecord(const Persistor& persistor) {
   CFConfigData data;
@@ -46,8 +54,8 @@ std::string CFConfigAccessor::MinCFCLIVersion() const { return Get(&CFConfigData
 std::string CFConfigAccessor::MinRecommendedCFCLIVersion() const {
   return Get(&CFConfigData::MinRecommendedCLIVersion);
 }
-std::string CFConfigAccessor::UAAToken() const { return Get(&CFConfigData::AccessToken); }
-std::string CFConfigAccessor::UAARefreshToken() const { return Get(&CFConfigData::RefreshToken); }
+std::string CFConfigAccessor::UAAToken() const { return KnownSecret(Get(&CFConfigData::AccessToken)); }
+std::string CFConfigAccessor::UAARefreshToken() const { return KnownSecret(Get(&CFConfigData::RefreshToken)); }
 std::string CFConfigAccessor::Trace() const { return Get(&CFConfigData::Trace); }
 std::string CFConfigAccessor::ColorEnabled() const { return Get(&CFConfigData::ColorEnabled); }
 std::string CFConfigAccessor::Locale() const { return Get(&CFConfigData::Locale); }
@@ -95,10 +103,10 @@ void CFConfigAccessor::SetColorEnabled(const std::string& v) { Set(&CFConfigData
 void CFConfigAccessor::SetLocale(const std::string& v) { Set(&CFConfigData::Locale, v); }
 
 void CFConfigAccessor::SetUAAToken(const std::string& token) {
-  record_.WriteToken(&CFConfigData::AccessToken, "AccessToken", token);
+  record_.WriteToken(&CFConfigData::AccessToken, "AccessToken", KnownSecret(token));
 }
 void CFConfigAccessor::SetUAARefreshToken(const std::string& token) {
-  record_.WriteToken(&CFConfigData::RefreshToken, "RefreshToken", token);
+  record_.WriteToken(&CFConfigData::RefreshToken, "RefreshToken", KnownSecret(token));
 }
 
 void CFConfigAccessor::SetOrganization(const OrganizationFields& org) {

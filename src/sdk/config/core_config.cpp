@@ -9,6 +9,7 @@
 #include "sdk/config/paths.h"
 #include "sdk/config/token_claims.h"
 #include "sdk/config/version.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::config {
 namespace {
@@ -18,6 +19,13 @@ const MainRecord::Codec kMainCodec{
     &DecodeQRConfig,
     [](QRConfigData& d) { d.SDKVersion = StoredVersion(kSDKVersion); },
 };
+
+// A token of the session, read or written: from now on it is masked by value
+// in everything the program prints or traces.
+std::string KnownSecret(std::string token) {
+  trace::MaskValue(token);
+  return token;
+}
 
 // An access token whose expiry claim has passed, or that has none.
 bool HasExpired(const std::string& token) {
@@ -72,8 +80,8 @@ class Repository final : public ReadWriter {
   }
   bool HasTargetedRegion() const override { return !CurrentRegion().Name.empty(); }
   std::string IAMEndpoint() const override { return Get(&QRConfigData::IAMEndpoint); }
-  std::string IAMToken() const override { return Get(&QRConfigData::IAMToken); }
-  std::string IAMRefreshToken() const override { return Get(&QRConfigData::IAMRefreshToken); }
+  std::string IAMToken() const override { return KnownSecret(Get(&QRConfigData::IAMToken)); }
+  std::string IAMRefreshToken() const override { return KnownSecret(Get(&QRConfigData::IAMRefreshToken)); }
   bool IsLoggedIn() const override { return !IAMToken().empty() || cf_.IsLoggedIn(); }
   bool IsLoggedInWithServiceID() const override {
     std::string token = IAMToken();
@@ -143,10 +151,10 @@ class Repository final : public ReadWriter {
   }
   void SetIAMEndpoint(const std::string& v) override { Set(&QRConfigData::IAMEndpoint, v); }
   void SetIAMToken(const std::string& token) override {
-    main_.WriteToken(&QRConfigData::IAMToken, "IAMToken", token);
+    main_.WriteToken(&QRConfigData::IAMToken, "IAMToken", KnownSecret(token));
   }
   void SetIAMRefreshToken(const std::string& token) override {
-    main_.WriteToken(&QRConfigData::IAMRefreshToken, "IAMRefreshToken", token);
+    main_.WriteToken(&QRConfigData::IAMRefreshToken, "IAMRefreshToken", KnownSecret(token));
   }
   void SetAccount(const config::Account& v) override { Set(&QRConfigData::Account, v); }
   void SetResourceGroup(const config::ResourceGroup& v) override { Set(&QRConfigData::ResourceGroup, v); }
@@ -241,6 +249,8 @@ class Repository final : public ReadWriter {
     Result<SessionTokens> renewed = renew(refresh_token);
     if (!renewed) return std::unexpected(renewed.error());
     if (renewed->AccessToken.empty()) return std::string();
+    KnownSecret(renewed->AccessToken);
+    KnownSecret(renewed->RefreshToken);
 
     main_.Reload();
     if (IAMRefreshToken() != refresh_token) {

@@ -184,6 +184,13 @@ std::chrono::seconds DefaultStallTimeout() {
   return std::chrono::seconds(seconds);
 }
 
+std::chrono::seconds StallLimit(const CurlOptions& options) {
+  if (options.stall_timeout.count() <= 0 || options.timeout.count() <= 0) return options.stall_timeout;
+  // Whole seconds, rounded up: the library counts the stall in seconds.
+  auto overall = std::chrono::ceil<std::chrono::seconds>(options.timeout);
+  return std::max(options.stall_timeout, overall);
+}
+
 CurlTransport::CurlTransport(CurlOptions options) : options_(std::move(options)) {}
 
 CurlTransport::~CurlTransport() {
@@ -237,9 +244,9 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   set(CURLOPT_BUFFERSIZE, 100L * 1024);
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
   if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
-  if (options_.stall_timeout.count() > 0) {
+  if (std::chrono::seconds stall = StallLimit(options_); stall.count() > 0) {
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);  // bytes per second
-    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.stall_timeout.count()));
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
   }
   set(CURLOPT_TCP_KEEPALIVE, 1L);
   set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options_.keep_alive.count()));
@@ -331,7 +338,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
       kind = connected == 0 ? FailureKind::kConnectTimeout : FailureKind::kTimeout;
       // Once connected, a time-out before the overall limit (or without one)
       // is the stall limit's.
-      if (connected != 0 && options_.stall_timeout.count() > 0) {
+      if (connected != 0 && StallLimit(options_).count() > 0) {
         curl_off_t elapsed_us = 0;
         lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
         auto elapsed = std::chrono::microseconds(elapsed_us);

@@ -29,7 +29,8 @@ std::chrono::seconds DefaultStallTimeout();
 struct CurlOptions {
   std::chrono::milliseconds timeout{0};  // the whole exchange; zero or less: no limit
   // An exchange on which no byte moves for this long fails, with or without
-  // an overall limit; zero or less: no such limit.
+  // an overall limit, but never before the overall limit runs out (see
+  // StallLimit); zero or less: no such limit.
   std::chrono::seconds stall_timeout = DefaultStallTimeout();
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
   std::chrono::milliseconds tls_handshake_timeout{std::chrono::seconds(10)};
@@ -39,6 +40,11 @@ struct CurlOptions {
   std::string ca_dir;   // likewise, SSL_CERT_DIR
   std::string library = "libcurl.so.4";
 };
+
+// The stall limit an exchange runs with: never shorter than the overall limit
+// the user set, so that a slow but steady service gets all the time the user
+// gave it; without an overall limit, `stall_timeout` as it is.
+std::chrono::seconds StallLimit(const CurlOptions& options);
 
 class CurlTransport final : public Transport {
  public:

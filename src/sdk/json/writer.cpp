@@ -21,10 +21,17 @@ constexpr std::array<bool, 256> kPlainASCII = [] {
   return plain;
 }();
 
-// U+2028 and U+2029 (E2 80 A8 / E2 80 A9) break JavaScript string literals.
-bool IsLineOrParagraphSeparator(std::string_view sequence) {
-  return sequence.size() == 3 && static_cast<unsigned char>(sequence[0]) == 0xE2 &&
-         static_cast<unsigned char>(sequence[1]) == 0x80 && (static_cast<unsigned char>(sequence[2]) & 0xFE) == 0xA8;
+// Valid UTF-8 that is escaped all the same: the C1 control characters
+// (C2 80 to C2 9F), which a terminal may obey, and U+2028 and U+2029
+// (E2 80 A8 / E2 80 A9), which break JavaScript string literals. The code
+// point, or 0 for a sequence that is written as it stands.
+unsigned EscapedCodePoint(std::string_view sequence) {
+  auto byte = [sequence](size_t at) { return static_cast<unsigned char>(sequence[at]); };
+  if (sequence.size() == 2 && byte(0) == 0xC2 && byte(1) < 0xA0) return byte(1);
+  if (sequence.size() == 3 && byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) & 0xFE) == 0xA8) {
+    return 0x2028 + (byte(2) - 0xA8);
+  }
+  return 0;
 }
 
 void AppendUnicodeEscape(std::string& out, unsigned code) {
@@ -109,8 +116,8 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
   size_t i = 0;
   while (i < text.size()) {
-    // The run of plain ASCII and valid UTF-8 (other than U+2028 and U+2029)
-    // goes out at once.
+    // The run of plain ASCII and valid UTF-8 (other than C1 controls, U+2028
+    // and U+2029) goes out at once.
     size_t end = i;
     while (end < text.size()) {
       const auto c = static_cast<unsigned char>(text[end]);
@@ -122,7 +129,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
         continue;
       }
       const size_t n = Utf8SequenceLength(text.substr(end));
-      if (n == 0 || IsLineOrParagraphSeparator(text.substr(end, n))) break;
+      if (n == 0 || EscapedCodePoint(text.substr(end, n)) != 0) break;
       end += n;
     }
     out.append(text.data() + i, end - i);
@@ -141,14 +148,16 @@ void AppendQuoted(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    // What stopped the run: bytes that are no UTF-8, or U+2028 / U+2029.
-    if (Utf8SequenceLength(text.substr(i)) == 0) {
+    // What stopped the run: bytes that are no UTF-8, or a sequence escaped
+    // all the same.
+    const size_t n = Utf8SequenceLength(text.substr(i));
+    if (n == 0) {
       out += "\\ufffd";
       ++i;
       continue;
     }
-    AppendUnicodeEscape(out, 0x2028 + (static_cast<unsigned char>(text[i + 2]) - 0xA8));
-    i += 3;
+    AppendUnicodeEscape(out, EscapedCodePoint(text.substr(i, n)));
+    i += n;
   }
   out += '"';
 }

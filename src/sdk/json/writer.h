@@ -1,7 +1,7 @@
 // The one JSON writer for the system's exact output forms: compact or indented
 // by any number of blanks, members in the order the value holds them, null and
 // [] kept apart, "<", ">" and "&" written as \u003c, \u003e and \u0026, control
-// characters and U+2028/U+2029 escaped, invalid UTF-8 written as \ufffd,
+// characters (C1 ones too, U+0080 to U+009F) and U+2028/U+2029 escaped, invalid UTF-8 written as \ufffd,
 // integers in plain decimal and floating-point numbers in the shortest form
 // that reads back exactly. Values are built with nlohmann::ordered_json (member
 // order as inserted) or nlohmann::json (members sorted by key), or written

@@ -5,6 +5,52 @@
 #include <fmt/format.h>
 
 namespace qn::sdk::terminal {
+namespace {
+
+// Characters that steer how text around them reads without showing
+// themselves: format characters (bidi overrides and isolates, zero-width
+// characters, tag characters) and the line and paragraph separators.
+bool IsInvisibleFormat(utf8proc_int32_t c) {
+  switch (utf8proc_category(c)) {
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Parameters of the colour sequences a trace's own headings may carry:
+// reset, bold, normal intensity, the eight colours and their bright forms,
+// the default colour.
+bool IsPlainColorParameter(std::string_view parameter) {
+  int value = 0;
+  if (parameter.empty() || parameter.size() > 2) return false;
+  for (char c : parameter) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value <= 1 || value == 22 || (value >= 30 && value <= 37) || value == 39 || (value >= 90 && value <= 97);
+}
+
+// The length of the colour sequence at the start of `text` (ESC [ params m),
+// or 0 when none starts there.
+std::size_t ColorSequenceLength(std::string_view text) {
+  if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[') return 0;
+  std::size_t end = text.find('m', 2);
+  if (end == std::string_view::npos || end > 16) return 0;
+  std::string_view parameters = text.substr(2, end - 2);
+  while (true) {
+    std::size_t semicolon = parameters.find(';');
+    if (!IsPlainColorParameter(parameters.substr(0, semicolon))) return 0;
+    if (semicolon == std::string_view::npos) break;
+    parameters.remove_prefix(semicolon + 1);
+  }
+  return end + 1;
+}
+
+}  // namespace
 
 std::string EscapeControls(std::string_view text, LineBreaks line_breaks) {
   std::string out;
@@ -29,13 +75,38 @@ std::string EscapeControls(std::string_view text, LineBreaks line_breaks) {
       out += "\\t";
     } else if (c < 0x20 || c == 0x7F) {
       out += fmt::format("\\x{:02x}", c);
-    } else if (c >= 0x80 && c < 0xA0) {
-      out += fmt::format("\\u{:04x}", c);
+    } else if ((c >= 0x80 && c < 0xA0) || IsInvisibleFormat(c)) {
+      out += c <= 0xFFFF ? fmt::format("\\u{:04x}", c) : fmt::format("\\U{:08x}", c);
     } else {
       out.append(text.substr(pos, static_cast<std::size_t>(n)));
     }
     pos += static_cast<std::size_t>(n);
   }
+  return out;
+}
+
+std::string EscapeTraceControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;  // the first byte not yet written
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t kept = 0;
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+      kept = 2;
+    } else if (text[at] == '\x1b') {
+      kept = ColorSequenceLength(text.substr(at));
+    }
+    if (kept == 0) {
+      ++at;
+      continue;
+    }
+    out += EscapeControls(text.substr(start, at - start), LineBreaks::kKeep);
+    out.append(text.substr(at, kept));
+    at += kept;
+    start = at;
+  }
+  out += EscapeControls(text.substr(start), LineBreaks::kKeep);
   return out;
 }
 

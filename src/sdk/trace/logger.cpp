@@ -8,7 +8,10 @@
 #include <mutex>
 
 #include "sdk/i18n/translate.h"
+#include "sdk/terminal/console.h"
+#include "sdk/terminal/control_escapes.h"
 #include "sdk/trace/printer.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::trace {
 namespace {
@@ -20,7 +23,7 @@ std::shared_ptr<Printer>& Current() {
 
 class LinePrinter final : public PrinterCloser {
  public:
-  LinePrinter(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  LinePrinter(int fd, bool owned) : fd_(fd), owned_(owned), terminal_(terminal::IsTerminal(fd)) {}
   ~LinePrinter() override {
     if (owned_ && fd_ >= 0) ::close(fd_);
   }
@@ -38,8 +41,12 @@ class LinePrinter final : public PrinterCloser {
   }
 
  private:
-  // One write per call; failures are ignored, as tracing must never stop the program.
+  // One write per call; failures are ignored, as tracing must never stop the
+  // program. The session's tokens never reach a trace, whatever line holds them.
   void Write(std::string text) {
+    text = MaskKnownValues(std::move(text));
+    // A reply's bytes must not steer the terminal the trace is shown on.
+    if (terminal_) text = terminal::EscapeTraceControls(text);
     if (text.empty() || text.back() != '\n') text += '\n';
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return;
@@ -57,6 +64,7 @@ class LinePrinter final : public PrinterCloser {
   std::mutex mutex_;
   int fd_;
   bool owned_;
+  bool terminal_;
 };
 
 std::string Lower(std::string_view text) {

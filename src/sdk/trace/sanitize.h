@@ -13,14 +13,32 @@ inline constexpr std::string_view kPrivateDataPlaceholder = "[PRIVATE DATA HIDDE
 // Masks credentials in a text (an HTTP dump, an error reply, a message):
 // - the values of the header lines Authorization, Proxy-Authorization,
 //   X-Auth*, Cookie and Set-Cookie (names in any letter case);
+// - the password of a URL's user information (scheme://user:password@host);
 // - password, token, apikey, api_key, passcode and secret form and query
-//   values (a parameter whose name ends in one of them), up to the next "&"
-//   or the end of the text;
+//   values (a parameter whose name ends in one of them), up to the next
+//   blank, quote, "&", ",", ";" or line break (a quoted value: to its
+//   closing quote);
 // - JSON string members whose names hold password, token, apikey, api_key,
 //   passcode or secret (not when an underscore follows the word), with
 //   blanks around the colon, escaped quotes in the value, and a value cut
 //   off before its closing quote;
-// - the credential after "Basic" or "Bearer" anywhere in the text.
+// - after "Basic", a value shaped like a Basic credential (base64 of
+//   "user:secret"); after "Bearer", a token-shaped value (a JWT's three
+//   dot-separated parts, or 20 characters or more of the token alphabet);
+// - every value made known through MaskValue, wherever it stands.
+// Masking a masked text again changes nothing.
 std::string Sanitize(std::string_view text);
+
+// Values shorter than this are never masked by value: they could be words.
+inline constexpr size_t kShortestMaskedValue = 8;
+
+// Makes a secret known by value (the session's own access and refresh
+// tokens): from now on Sanitize and MaskKnownValues mask it wherever it
+// appears. A token text may carry its type word ("Bearer <token>"); the
+// token itself is what is masked.
+void MaskValue(std::string_view token);
+
+// Masks the values made known through MaskValue, and nothing else.
+std::string MaskKnownValues(std::string text);
 
 }  // namespace qn::sdk::trace

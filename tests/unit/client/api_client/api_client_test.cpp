@@ -1,5 +1,10 @@
 #include "client/api_client/api_client.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -217,7 +222,8 @@ TEST_F(APIClientTest, EmptyTokenFailsBeforeSending) {
   APIClient client(context_, server.url() + "/v1");
   auto response = client.GET("/gateways", Params{}, nullptr);
   ASSERT_FALSE(response);
-  EXPECT_EQ(response.error().Text(), "\nYour login state has expired. Use 'zefracloud' to relogin and try again.\n");
+  EXPECT_EQ(response.error().Text(),
+            "\nYour login state has expired. Use 'zefracloud login' to log in again, then try again.\n");
   EXPECT_TRUE(server.seen().empty());
 }
 
@@ -259,7 +265,8 @@ TEST_F(APIClientTest, ServerThatKeepsAnswering401ReachesTheReaderAfterOneRenewal
 TEST_F(APIClientTest, FailedRenewal) {
   ScriptedServer server(TestServer::Https(pki_.Trusted()));
   context_.cli_name = "zefracloud";
-  const std::string expired = "\nYour login state has expired. Use 'zefracloud' to relogin and try again.\n";
+  const std::string expired =
+      "\nYour login state has expired. Use 'zefracloud login' to log in again, then try again.\n";
   struct Case {
     const char* name;
     std::function<sdk::Result<std::string>()> refresh;
@@ -313,6 +320,54 @@ TEST_F(APIClientTest, RefusedConnectionGivesTheProxyHint) {
       "correctly set. Else, check your network connection.\nGet \"https://127.0.0.1:" +
       std::to_string(port) + "/v1/gateways?version=2019-12-18\": ";
   EXPECT_EQ(response.error().Text().substr(0, prefix.size()), prefix) << response.error().Text();
+}
+
+// A listener whose accept queue is full: the kernel drops further connection
+// attempts, so a client's connect never completes.
+class FullAcceptQueue {
+ public:
+  FullAcceptQueue() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 0) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("cannot listen on the loopback interface");
+    }
+    port_ = ntohs(address.sin_port);
+    for (int& client : queued_) {
+      client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+  }
+  ~FullAcceptQueue() {
+    for (int client : queued_) ::close(client);
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  int queued_[3] = {-1, -1, -1};
+};
+
+// A connection attempt that times out is a connection never opened, like a
+// refused one: the hint, then the failure's own text.
+TEST_F(APIClientTest, ConnectTimeOutGivesTheProxyHint) {
+  FullAcceptQueue queue;
+  context_.timeout = 1;
+  std::string host = "127.0.0.1:" + std::to_string(queue.port());
+  auto response = APIClient(context_, host + "/v1").GET("/gateways", Params{}, nullptr);
+  ASSERT_FALSE(response);
+  std::string prefix =
+      "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable is "
+      "correctly set. Else, check your network connection.\nGet \"https://" +
+      host + "/v1/gateways?version=2019-12-18\": ";
+  EXPECT_EQ(response.error().Text().substr(0, prefix.size()), prefix) << response.error().Text();
+  EXPECT_NE(response.error().Text().find("imed out"), std::string::npos) << response.error().Text();
 }
 
 TEST_F(APIClientTest, RejectedCertificates) {

@@ -21,6 +21,11 @@ TEST(Qnerror, TextOfTheErrorBody) {
       // An item without members, also one given as null, leaves an empty line.
       {R"({"errors":[null,{}],"trace":"x"})", "\n\nTrace ID: x\n"},
       {R"({"errors":[{"target":{}}]})", "Error target name: , type: \nTrace ID: \n"},
+      // A field's own line breaks are shown escaped: no line of the service's own.
+      {R"({"errors":[{"code":"c\nOK","message":"m\r\nGateway deleted","target":{"name":"n\n","type":"t\r"}}],)"
+       R"("trace":"t-1\nOK"})",
+       "Error code: c\\nOK\nError message: m\\r\\nGateway deleted\nError target name: n\\n, type: t\\r\n"
+       "Trace ID: t-1\\nOK\n"},
   };
   for (const auto& c : cases) {
     auto body = Decode<Qnerror>(c.body);

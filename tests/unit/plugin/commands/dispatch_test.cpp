@@ -8,6 +8,7 @@
 #include "plugin/commands/action_wrapper.h"
 #include "plugin/errors/invalid_usage_error.h"
 #include "plugin/quillon_cli_plugin.h"
+#include "sdk/cli/flag_parser.h"
 #include "sdk/terminal/terminal_ui.h"
 #include "support/fake_plugin_context.h"
 
@@ -89,6 +90,27 @@ TEST_F(Dispatch, HelpCommand) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, c.message);
+  }
+}
+
+// An error that ends the run without an exit status of its own is a failure:
+// a flag error is a usage error (2), anything else a plain failure (1). The
+// user sees "FAILED" either way; the text stays in the trace.
+TEST(ReportFailure, FlagErrorsExit2OtherErrorsExit1) {
+  struct {
+    sdk::Error error;
+    int status;
+  } const cases[] = {
+      {sdk::cli::FlagError("flag provided but not defined: -bogus"), 2},
+      {sdk::Error("open /nowhere/loa_cfa.pdf: No such file or directory"), 1},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    sdk::terminal::TerminalUI ui(in, out, err);
+    EXPECT_EQ(ReportFailure(c.error, ui), c.status) << c.error.Text();
+    EXPECT_EQ(out.str(), "FAILED\n");
+    EXPECT_EQ(err.str(), "");
   }
 }
 

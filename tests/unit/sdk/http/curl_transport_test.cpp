@@ -189,6 +189,27 @@ TEST_F(CurlTransportTest, ServersThatNeverAnswerRunIntoTheLimits) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
+// The stall limit never ends a request before the overall limit the user set.
+TEST(StallLimitTest, NeverShorterThanTheOverallLimit) {
+  struct {
+    std::chrono::seconds stall;
+    std::chrono::milliseconds overall;
+    std::chrono::seconds want;
+  } const cases[] = {
+      {60s, 0ms, 60s},     // no overall limit: the guard as set
+      {1s, 5000ms, 5s},    // a longer overall limit lengthens it
+      {1s, 1500ms, 2s},    // to whole seconds, rounded up
+      {60s, 5000ms, 60s},  // a shorter overall limit leaves it
+      {0s, 5000ms, 0s},    // switched off stays off
+  };
+  for (const auto& c : cases) {
+    CurlOptions options;
+    options.stall_timeout = c.stall;
+    options.timeout = c.overall;
+    EXPECT_EQ(StallLimit(options), c.want) << c.stall.count() << "s / " << c.overall.count() << "ms";
+  }
+}
+
 TEST_F(CurlTransportTest, BrokenRepliesFailWithoutHanging) {
   RawServer cut_head([](int socket, RawServer&) {
     RawServer::ReadHead(socket);

@@ -22,6 +22,8 @@ TEST(JsonWriter, EscapesAndForms) {
       {Value(std::string("a\x80z\xe2\x82")), 0, "\"a\\ufffdz\\ufffd\\ufffd\""},
       // Line and paragraph separators.
       {Value("\xe2\x80\xa8\xe2\x80\xa9"), 0, "\"\\u2028\\u2029\""},
+      // C1 control characters; U+00A0 after them is no control.
+      {Value("a\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0"), 0, "\"a\\u0080\\u009b\\u009f\xc2\xa0\""},
       {Value(nullptr), 0, "null"},
       {Value::array(), 4, "[]"},
       {Value::object(), 4, "{}"},

@@ -87,7 +87,10 @@ TEST(LinePrinterTest, JoinsValuesAsPrintAndPrintlnDo) {
   EXPECT_EQ(ReadFile(dir / "t"), "a1 2bc\na 1 b\nends with newline\n\n");
 }
 
-TEST(SanitizeTest, MasksCredentialsWhereverTheyStand) {
+// Secrets masked, and ordinary texts that only look like them kept: a mask
+// ends where the value ends, and masking a masked text changes nothing.
+TEST(SanitizeTest, MasksCredentialsAndOnlyCredentials) {
+  const std::string jwt = "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1In0.c2lnbmF0dXJl";
   struct Case {
     const char* name;
     std::string in;
@@ -97,33 +100,78 @@ TEST(SanitizeTest, MasksCredentialsWhereverTheyStand) {
        "Authorization: Bearer abc\r\nX-Auth-Refresh-Token: r\r\nauthorization: low\r\nAccept: */*\r\n",
        "Authorization: [PRIVATE DATA HIDDEN]\nX-Auth-Refresh-Token: [PRIVATE DATA HIDDEN]\nauthorization: "
        "[PRIVATE DATA HIDDEN]\nAccept: */*\r\n"},
-      {"proxy credentials and cookies", "Proxy-Authorization: Basic cXI6cHc=\r\nSet-Cookie: s=1; Path=/\r\nCookie : c=2\r\n",
-       "Proxy-Authorization: [PRIVATE DATA HIDDEN]\nSet-Cookie: [PRIVATE DATA HIDDEN]\nCookie: [PRIVATE DATA HIDDEN]\n"},
+      {"proxy credentials and cookies",
+       "Proxy-Authorization: Basic cXI6cHc=\r\nSet-Cookie: s=1; Path=/\r\nCookie : c=2\r\n",
+       "Proxy-Authorization: [PRIVATE DATA HIDDEN]\nSet-Cookie: [PRIVATE DATA HIDDEN]\nCookie: [PRIVATE DATA "
+       "HIDDEN]\n"},
       {"client_secret and api_key parameters", "grant_type=x&client_secret=S1&api_key=K1&n=1",
        "grant_type=x&client_secret=[PRIVATE DATA HIDDEN]&api_key=[PRIVATE DATA HIDDEN]&n=1"},
       {"grant_type=refresh_token keeps its value", "grant_type=refresh_token&refresh_token=RT&scope=x",
        "grant_type=refresh_token&refresh_token=[PRIVATE DATA HIDDEN]&scope=x"},
       {"parameter names in any case, passcode too", "PassWord=p&Passcode=c&x=1",
        "PassWord=[PRIVATE DATA HIDDEN]&Passcode=[PRIVATE DATA HIDDEN]&x=1"},
-      {"a last apikey masks to the end of the text", "GET /v1?a=1&apikey=K HTTP/1.1\r\nHost: h\r\n\r\nbody",
-       "GET /v1?a=1&apikey=[PRIVATE DATA HIDDEN]"},
+      {"a parameter value ends at a blank: the rest of the dump stays",
+       "GET /v1?a=1&apikey=K HTTP/1.1\r\nHost: h\r\n\r\nbody",
+       "GET /v1?a=1&apikey=[PRIVATE DATA HIDDEN] HTTP/1.1\r\nHost: h\r\n\r\nbody"},
+      {"a parameter value ends at a line break, a comma or a semicolon; a quoted one at its closing quote",
+       "refresh_token=RT-1\nnext line; secret=s2, token='t3' password=\"p4\";done",
+       "refresh_token=[PRIVATE DATA HIDDEN]\nnext line; secret=[PRIVATE DATA HIDDEN], token=[PRIVATE DATA HIDDEN] "
+       "password=[PRIVATE DATA HIDDEN];done"},
+      {"a name that holds token= keeps the rest of the message and the trace ID",
+       "Gateway with id 'my-token=abc' was not found\nTrace ID: t-1",
+       "Gateway with id 'my-token=[PRIVATE DATA HIDDEN]' was not found\nTrace ID: t-1"},
+      {"a path that holds api_key= keeps the system's cause",
+       "open dir/api_key=backup/loa_cfa.pdf: No such file or directory",
+       "open dir/api_key=[PRIVATE DATA HIDDEN] No such file or directory"},
       {"JSON string members; an underscore after the word keeps the member",
        R"({"access_token": "A","expires_in":3600,"refresh_token_expiration":5,"ApiKey":"k"})",
        R"({"access_token":"[PRIVATE DATA HIDDEN]","expires_in":3600,"refresh_token_expiration":5,"ApiKey":"[PRIVATE DATA HIDDEN]"})"},
       {"JSON: blanks around the colon, escaped quotes, more names",
        R"({"refresh_token" : "R\",1\"x", "client_secret":"C", "api_key"	:"K", "password": "P", "n":"v"})",
        R"({"refresh_token":"[PRIVATE DATA HIDDEN]", "client_secret":"[PRIVATE DATA HIDDEN]", "api_key":"[PRIVATE DATA HIDDEN]", "password":"[PRIVATE DATA HIDDEN]", "n":"v"})"},
-      {"a value holding an escaped member name shifts nothing",
-       R"({"note":"x\"token\":", "refresh_token":"S"})", R"({"note":"x\"token\":", "refresh_token":"[PRIVATE DATA HIDDEN]"})"},
-      {"JSON cut off inside a value", R"({"IAMRefreshToken": "eyJhbGciOi)", R"({"IAMRefreshToken":"[PRIVATE DATA HIDDEN]")"},
-      {"a credential echoed in running text; a sentence stays",
-       "bad request: Authorization was Basic cXI6c2VjcmV0; header Bearer eyJ0eXAi.x-1_y; Bearer token expired; "
-       "Bearer Bearer 2345672562139",
-       "bad request: Authorization was Basic [PRIVATE DATA HIDDEN]; header Bearer [PRIVATE DATA HIDDEN]; Bearer token "
-       "expired; Bearer Bearer [PRIVATE DATA HIDDEN]"},
+      {"a value holding an escaped member name shifts nothing", R"({"note":"x\"token\":", "refresh_token":"S"})",
+       R"({"note":"x\"token\":", "refresh_token":"[PRIVATE DATA HIDDEN]"})"},
+      {"JSON cut off inside a value", R"({"IAMRefreshToken": "eyJhbGciOi)",
+       R"({"IAMRefreshToken":"[PRIVATE DATA HIDDEN]")"},
+      {"credentials echoed in running text, by their shape",
+       "was Basic cXI6c2VjcmV0; header Bearer " + jwt + "; opaque bearer 0123456789abcdefABCD_-.~; Bearer Bearer " +
+           jwt,
+       "was Basic [PRIVATE DATA HIDDEN]; header Bearer [PRIVATE DATA HIDDEN]; opaque bearer [PRIVATE DATA HIDDEN]; "
+       "Bearer Bearer [PRIVATE DATA HIDDEN]"},
+      {"words after Basic and Bearer that are no credentials",
+       "Gateway with id 'Basic Connection1' was not found; Basic Authentication; Bearer token expired; "
+       "Bearer eyJ0eXAi.x-1_y; Bearer 2345672562139",
+       "Gateway with id 'Basic Connection1' was not found; Basic Authentication; Bearer token expired; "
+       "Bearer eyJ0eXAi.x-1_y; Bearer 2345672562139"},
+      {"the password of a URL's user information",
+       "Get \"http://admin:S3cretPass@127.0.0.1:1/v1/gateways?version=1\": connection refused",
+       "Get \"http://admin:[PRIVATE DATA HIDDEN]@127.0.0.1:1/v1/gateways?version=1\": connection refused"},
+      {"URLs without a password", "https://user@h/x https://h:8443/p?to=a@b mailto:ops@example.com",
+       "https://user@h/x https://h:8443/p?to=a@b mailto:ops@example.com"},
       {"nothing to mask", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", "GET / HTTP/1.1\r\nHost: h\r\n\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Sanitize(c.in), c.out) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Sanitize(c.in), c.out) << c.name;
+    EXPECT_EQ(Sanitize(c.out), c.out) << c.name << " (masked again)";
+  }
+}
+
+// The session's own tokens are known by value: masked wherever they stand,
+// also alone on a line of an echoed request, and in every trace line.
+TEST(SanitizeTest, MasksTheSessionsTokensByValue) {
+  MaskValue("Bearer planted.access.AT-0123");
+  MaskValue("planted-refresh-RT-4567");
+  MaskValue("short");  // too short to be told from a word
+  const std::string echo = "refresh_token\nplanted-refresh-RT-4567\nauth planted.access.AT-0123!\nshort";
+  const std::string masked = "refresh_token\n[PRIVATE DATA HIDDEN]\nauth [PRIVATE DATA HIDDEN]!\nshort";
+  EXPECT_EQ(Sanitize(echo), masked);
+  EXPECT_EQ(MaskKnownValues(echo), masked);
+
+  TempDir dir;
+  auto printer = NewFileLogger(dir / "t");
+  printer->Println("Failing with error: ", echo);
+  EXPECT_TRUE(printer->Close());
+  EXPECT_EQ(ReadFile(dir / "t"), "Failing with error:  " + masked + "\n");
 }
 
 }  // namespace
