@@ -1,7 +1,8 @@
 // One run of the plugin per language: with the host configured for a locale
 // (`zefracloud config --locale L`), the list, the detail view, the help, a
-// usage error and a failure all speak that language, with filled values
-// unchanged. Runs for every catalogue in resources/i18n/plugin.
+// usage error and a service failure all speak that language, with filled
+// values unchanged, and so do the host's result words. Runs for every
+// catalogue in resources/i18n/plugin.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,8 +32,8 @@ std::vector<std::string> Locales() {
 // The texts of one catalogue, read the way the store reads them.
 class Catalogue {
  public:
-  explicit Catalogue(const std::string& locale) {
-    std::ifstream in(SourcePath("resources/i18n/plugin/" + locale + ".all.json"));
+  explicit Catalogue(const std::string& locale, const std::string& set = "plugin") {
+    std::ifstream in(SourcePath("resources/i18n/" + set + "/" + locale + ".all.json"));
     for (const auto& entry : nlohmann::json::parse(in)) {
       const std::string text = entry.at("translation");
       if (!text.empty() || !texts_.contains(entry.at("id"))) texts_[entry.at("id")] = text;
@@ -52,7 +53,9 @@ class InEveryLanguage : public ServiceCommandTest, public ::testing::WithParamIn
 TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
   const std::string locale = GetParam();
   const Catalogue catalogue(locale);
-  ASSERT_EQ(fixture_.Host({"config", "--locale", locale}).status, 0);
+  const auto configured = fixture_.Host({"config", "--locale", locale});
+  ASSERT_EQ(configured.status, 0);
+  EXPECT_EQ(configured.out, Catalogue(locale, "sdk").T("OK") + "\n");
 
   client::models::PostGatewaysBody body;
   body.Name = "gw-100%";
@@ -84,6 +87,13 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
                                          "{{.AccountName}} as user {{.Username}}...", which), 0), 0u) << detail.out;
   for (const char* label : {"Completion Notice Reject Reason", "Cloud Resource Name", "Speed(mbps)"})
     EXPECT_NE(detail.out.find(catalogue.T(label)), std::string::npos) << label << "\n" << detail.out;
+  // The yes/no values are the language's words too.
+  for (const auto& [label, value] : {std::pair{"Global", gateway.Global}, std::pair{"Metered", gateway.Metered}}) {
+    const size_t line = detail.out.find("\n" + catalogue.T(label) + " ");
+    ASSERT_NE(line, std::string::npos) << label << "\n" << detail.out;
+    const std::string row = detail.out.substr(line + 1, detail.out.find('\n', line + 1) - line - 1);
+    EXPECT_TRUE(row.ends_with(" " + catalogue.T(value ? "yes" : "no") + "   ")) << row;
+  }
 
   auto help = fixture_.Qn({"gateways", "-h"});
   EXPECT_EQ(help.status, 0);
@@ -98,18 +108,32 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
       << usage.err;
   EXPECT_NE(usage.out.find(catalogue.T("View details of a Gateway")), std::string::npos) << usage.out;
 
+  // A service error: its labels are translated, its values shown as sent.
+  AddFault({{"path", "/v1/gateways/no-such-gateway"},
+            {"status", 404},
+            {"body", R"({"errors":[{"code":"not_found","message":"Gateway not found",)"
+                     R"("target":{"name":"id","type":"parameter"},"more_info":"https://docs.example.com/qn"}],)"
+                     R"("trace":"t-1"})"}});
   auto failure = fixture_.Qn({"gateway", "no-such-gateway"});
   EXPECT_EQ(failure.status, 1);
-  EXPECT_EQ(failure.out.rfind(catalogue.T("Listing Gateway for GatewayID:{{.GatewayID}} under account "
-                                          "{{.AccountName}} as user {{.Username}}...",
-                                          [&] {
-                                            auto data = who;
-                                            data["GatewayID"] = "no-such-gateway";
-                                            return data;
-                                          }()) +
-                                "\n" + catalogue.T("FAILED") + "\n"),
-            0u)
-      << failure.out;
+  auto data = who;
+  data["GatewayID"] = "no-such-gateway";
+  EXPECT_EQ(failure.out,
+            catalogue.T("Listing Gateway for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
+                        "{{.Username}}...",
+                        data) +
+                "\n" + catalogue.T("FAILED") + "\n" + catalogue.T("Error code: {{.Code}}", {{"Code", "not_found"}}) +
+                "\n" + catalogue.T("Error message: {{.Message}}", {{"Message", "Gateway not found"}}) + "\n" +
+                catalogue.T("Error target name: {{.Name}}, type: {{.Type}}", {{"Name", "id"}, {"Type", "parameter"}}) +
+                "\n" + catalogue.T("For more details, refer to: {{.URL}}", {{"URL", "https://docs.example.com/qn"}}) +
+                "\n" + catalogue.T("Trace ID: {{.Trace}}", {{"Trace", "t-1"}}) + "\n\n\n");
+  if (locale != "en_US") {
+    for (const char* english : {"Error code", "Error message", "Error target", "For more details", "Trace ID"})
+      EXPECT_EQ(failure.out.find(english), std::string::npos) << english << "\n" << failure.out;
+    for (const std::string english : {"yes", "no"})
+      if (catalogue.T(english) != english)
+        EXPECT_EQ(detail.out.find(" " + english + "   \n"), std::string::npos) << detail.out;
+  }
 
   for (const auto* run : {&list, &detail, &help, &usage, &failure}) {
     for (const std::string* stream : {&run->out, &run->err}) {

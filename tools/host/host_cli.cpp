@@ -13,6 +13,7 @@
 #include "host/config_files.h"
 #include "host/login.h"
 #include "host/plugin_registry.h"
+#include "sdk/i18n/translate.h"
 #include "sdk/json/writer.h"
 
 namespace qn::tools::host {
@@ -37,8 +38,17 @@ constexpr const char* kUsage =
     "  ZEFRACLOUD_CONFIG_HOME   the configuration folder (default: ~/.zefracloud)\n"
     "  ZEFRACLOUD_PASSWORD      password for login when -p is not given (else read from standard input)\n";
 
+// "OK" or "FAILED" in the language the host is configured with: the words
+// of the SDK's catalogues, so the host and its plugins report results alike.
+std::string ResultWord(std::string_view word) {
+  ConfigFile config = ConfigFile::Main();
+  std::string locale;
+  if (config.Load() && config.Get("Locale").is_string()) locale = config.Get("Locale").get<std::string>();
+  return sdk::i18n::Tfunc({locale})(word);
+}
+
 int Fail(const std::string& message) {
-  std::cout << "FAILED\n" << message << "\n\n";
+  std::cout << ResultWord("FAILED") << "\n" << message << "\n\n";
   return 1;
 }
 
@@ -110,7 +120,7 @@ int Login(const std::vector<std::string>& args) {
     auto text = sdk::json::Write(link, 2);
     if (auto saved = WriteFileAtomically(SandboxLinkPath(), *text, 0600, 0700); !saved) return Fail(saved.error().Text());
   }
-  std::cout << "OK\n\n"
+  std::cout << ResultWord("OK") << "\n\n"
             << "API endpoint:   " << request.identity_url << "\n"
             << "Region:         " << request.region << "\n"
             << "User:           " << session->email << "\n"
@@ -121,7 +131,7 @@ int Login(const std::vector<std::string>& args) {
 int Logout() {
   std::cout << "Logging out...\n";
   if (auto cleared = ClearSession(); !cleared) return Fail(cleared.error().Text());
-  std::cout << "OK\n";
+  std::cout << ResultWord("OK") << "\n";
   return 0;
 }
 
@@ -143,7 +153,7 @@ int Config(const std::vector<std::string>& args) {
     if (std::string(file) == "main") config.Set("SDKVersion", "0.3.0");
     if (auto saved = config.Save(); !saved) return Fail(saved.error().Text());
   }
-  std::cout << "OK\n";
+  std::cout << ResultWord("OK") << "\n";
   return 0;
 }
 
@@ -157,7 +167,7 @@ int Plugin(const std::vector<std::string>& args) {
     std::cout << "Installing plugin " << args[2] << "...\n";
     auto installed = InstallPlugin(args[2]);
     if (!installed) return Fail(installed.error().Text());
-    std::cout << "OK\nPlugin " << installed->name << " " << VersionText(installed->metadata["Version"])
+    std::cout << ResultWord("OK") << "\nPlugin " << installed->name << " " << VersionText(installed->metadata["Version"])
               << " was successfully installed into " << installed->location << ".\n";
     return 0;
   }

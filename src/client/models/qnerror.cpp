@@ -1,5 +1,7 @@
 #include "client/models/qnerror.h"
 
+#include "client/api_client/messages.h"
+
 namespace qn::client::models {
 namespace {
 
@@ -22,16 +24,20 @@ std::string OneLine(std::string_view field) {
 
 }  // namespace
 
+using api_client::T;
+
 std::string QnerrorErrorsItems0::Error() const {
   std::string text;
   auto line = [&](const std::string& l) {
     if (!text.empty()) text += "\n";
     text += l;
   };
-  if (!Code.empty()) line("Error code: " + OneLine(Code));
-  if (!Message.empty()) line("Error message: " + OneLine(Message));
-  if (Target) line("Error target name: " + OneLine(Target->Name) + ", type: " + OneLine(Target->Type));
-  if (!MoreInfo.empty()) line("For more details, refer to: " + OneLine(MoreInfo));
+  if (!Code.empty()) line(T("Error code: {{.Code}}", {{"Code", OneLine(Code)}}));
+  if (!Message.empty()) line(T("Error message: {{.Message}}", {{"Message", OneLine(Message)}}));
+  if (Target)
+    line(T("Error target name: {{.Name}}, type: {{.Type}}",
+           {{"Name", OneLine(Target->Name)}, {"Type", OneLine(Target->Type)}}));
+  if (!MoreInfo.empty()) line(T("For more details, refer to: {{.URL}}", {{"URL", OneLine(MoreInfo)}}));
   return text;
 }
 
@@ -40,7 +46,7 @@ std::string Qnerror::Error() const {
   if (Errors) {
     for (const auto& item : *Errors) text += item.Error() + "\n";
   }
-  return text + "Trace ID: " + OneLine(Trace) + "\n";
+  return text + T("Trace ID: {{.Trace}}", {{"Trace", OneLine(Trace)}}) + "\n";
 }
 
 QN_MODEL_CODEC(, QnerrorErrorsItems0Target);

@@ -5,6 +5,7 @@
 #include "client/api_client/messages.h"
 #include "plugin/i18n/plugin_assets.h"
 #include "sdk/config/configured_locale.h"
+#include "sdk/i18n/catalogue_locale.h"
 #include "sdk/i18n/translation_store.h"
 
 namespace qn::plugin::i18n {
@@ -85,9 +86,15 @@ Translator Init(const sdk::config::ReadWriter& repository, const Detector& detec
 
 Translator Init(std::string_view configured, const Detector& detector) {
   // A configured locale is used as it stands when a catalogue carries its
-  // name; any other configured value ("fr-FR", a locale outside the ten)
-  // falls through to detection, which always ends in English.
-  if (!configured.empty() && HasCatalogue(configured)) return loadFromAsset(configured);
+  // name; any other configured value ("fr-FR", "zh_CN", "pt_PT") chooses the
+  // catalogue the SDK's texts come from, so the two never mix languages. A
+  // value that names no catalogue falls through to detection, which always
+  // ends in English.
+  if (!configured.empty()) {
+    if (HasCatalogue(configured)) return loadFromAsset(configured);
+    if (auto match = sdk::i18n::MatchCatalogueLocale(configured); match && HasCatalogue(match->name))
+      return loadFromAsset(match->name);
+  }
 
   std::string locale = SupportedLocale(detector.DetectLocale());
   if (locale.empty()) locale = defaultLocaleForLang(Lower(detector.DetectLanguage()));

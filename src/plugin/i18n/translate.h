@@ -3,9 +3,10 @@
 // its {{.Name}} placeholders are filled from `data`.
 //
 // The function is chosen once, during program initialisation, before the
-// command catalogue is built: the locale the host is configured with when a
-// catalogue exists for it, else the operating system's locale mapped onto
-// the supported ones, else English. Until then T answers in English.
+// command catalogue is built: the locale the host is configured with, mapped
+// onto a catalogue as the SDK maps it ("zh_CN" -> zh_Hans, "fr_CA" ->
+// fr_FR), else the operating system's locale mapped onto the supported ones,
+// else English. Until then T answers in English.
 #pragma once
 
 #include <array>

@@ -22,11 +22,13 @@ bool IsZeroWidth(char32_t c) {
   }
 }
 
+// East Asian Wide and Fullwidth characters of the Unicode version utf8proc
+// carries (emoji included), and the code points that the East Asian Width
+// data gives width W by default while they are still unassigned.
 bool IsWide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || c == 0x2329 || c == 0x232A ||
-         (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) || (c >= 0xAC00 && c <= 0xD7A3) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x2FFFD) || (c >= 0x30000 && c <= 0x3FFFD);
+  if (utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2) return true;
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0x20000 && c <= 0x2FFFD) || (c >= 0x30000 && c <= 0x3FFFD);
 }
 
 const RE2& ColorSequence() {

@@ -9,8 +9,9 @@
 namespace qn::sdk::terminal {
 
 // Columns taken by one code point: 0 for NUL and for combining and other
-// zero-width characters, 2 for East Asian wide and fullwidth characters, 1
-// for everything else (control characters and ambiguous-width characters
+// zero-width characters, 2 for East Asian wide and fullwidth characters of
+// the current Unicode version (emoji shown as pictures among them), 1 for
+// everything else (control characters and ambiguous-width characters
 // included: terminals here have no East Asian code pages).
 int CodePointWidth(char32_t code_point);
 

@@ -22,7 +22,7 @@ void PrintGatewayTable(const std::vector<client::models::Gateway>& gateways, sdk
 }
 
 void PrintGatewayDetails(const client::models::Gateway& gateway, sdk::terminal::UI& ui) {
-  auto yes_no = [](bool value) { return std::string(value ? "yes" : "no"); };
+  auto yes_no = [](bool value) { return value ? T("yes") : T("no"); };
   auto table = ui.NewTable({"", ""});
   sdk::terminal::AddEscaped(*table, {T("GatewayID"), gateway.ID});
   sdk::terminal::AddEscaped(*table, {T("Name"), gateway.Name});

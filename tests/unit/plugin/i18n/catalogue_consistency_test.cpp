@@ -1,8 +1,11 @@
 // The message catalogues in resources/i18n: every locale of a set holds the
 // ids of its English catalogue with a usable text, the build embeds exactly
-// those files, and every id the code translates is in the English catalogue.
+// those files, every id the code translates is in the English catalogue, and
+// each language uses the terms its glossary (GLOSSARY.md) chooses.
 #include <utf8proc.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -94,6 +97,108 @@ TEST(CatalogueConsistency, EveryLocaleMatchesTheEnglishCatalogue) {
         }
       }
     }
+  }
+}
+
+// The machine-readable blocks of GLOSSARY.md: "## <locale>: ..." headings,
+// each followed by a fenced block marked "glossary" holding a JSON object.
+// The block under "## All languages" is keyed "*".
+std::map<std::string, nlohmann::json> GlossaryRules() {
+  const std::string text = ReadFile(kCatalogues / "GLOSSARY.md");
+  std::map<std::string, nlohmann::json> rules;
+  std::string section;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.starts_with("## ")) {
+      section = line == "## All languages" ? "*" : line.substr(3, line.find(':') - 3);
+    } else if (line == "```glossary") {
+      const size_t close = text.find("\n```", at);
+      if (close == std::string::npos) break;
+      rules[section] = nlohmann::json::parse(text.substr(at, close - at));
+      at = close + 4;
+    }
+  }
+  return rules;
+}
+
+// The text with its {{.Name}} placeholders left out, ASCII letters in lower case.
+std::string Comparable(const std::string& text) {
+  static const std::regex placeholder(R"(\{\{\s*\.\w+\s*\}\})");
+  std::string out = std::regex_replace(text, placeholder, "");
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Whether `text` holds `word` with no letter or digit right before it (and,
+// for a whole word, right after it).
+bool HasWord(const std::string& text, const std::string& word, bool whole) {
+  auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || !alnum(text[at - 1])) && (!whole || end == text.size() || !alnum(text[end]))) return true;
+  }
+  return false;
+}
+
+// A term applies to an id that has its English words at the start of a word
+// (letter case ignored; an "exact" term: the whole word as written); the text
+// then holds one of its chosen forms.
+void ExpectFollows(const nlohmann::json& rules, const std::string& locale, const Entries& entries) {
+  for (const auto& term : rules.value("terms", nlohmann::json::array())) {
+    const bool exact = term.value("exact", false);
+    const std::string en = term.at("en").get<std::string>();
+    const auto& use = term.at("use");
+    const auto forms = use.is_array() ? use.get<std::vector<std::string>>() : std::vector{use.get<std::string>()};
+    const auto except = term.value("except", std::vector<std::string>{});
+    for (const auto& [id, text] : entries) {
+      const bool applies = exact ? HasWord(id, en, true) : HasWord(Comparable(id), Comparable(en), false);
+      if (!applies || std::find(except.begin(), except.end(), id) != except.end()) continue;
+      const bool used = std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+        return exact ? text.find(form) != std::string::npos
+                     : Comparable(text).find(Comparable(form)) != std::string::npos;
+      });
+      EXPECT_TRUE(used) << locale << ": \"" << en << "\" is " << use.dump() << " in " << id << " -> " << text;
+    }
+  }
+  for (const auto& avoid : rules.value("avoid", nlohmann::json::array())) {
+    for (const auto& [id, text] : entries)
+      EXPECT_EQ(text.find(avoid.get<std::string>()), std::string::npos)
+          << locale << ": avoid \"" << avoid.get<std::string>() << "\" in " << id << " -> " << text;
+  }
+}
+
+TEST(CatalogueConsistency, EachLanguageUsesItsGlossaryTerms) {
+  const auto rules = GlossaryRules();
+  ASSERT_TRUE(rules.contains("*"));
+  const auto plugin = ReadSet("plugin");
+  const auto sdk = ReadSet("sdk");
+  for (const auto& [locale, entries] : plugin) {
+    if (locale == "en_US") continue;
+    Entries all = entries;
+    all.insert(all.end(), sdk.at(locale).begin(), sdk.at(locale).end());
+    ExpectFollows(rules.at("*"), locale, all);
+    if (rules.contains(locale)) ExpectFollows(rules.at(locale), locale, all);
+  }
+  for (const auto& [section, block] : rules)
+    EXPECT_TRUE(section == "*" || plugin.contains(section)) << "glossary section for no catalogue: " << section;
+}
+
+// A language says "OK" and "FAILED" with the same words in the SDK's texts
+// and the plugin's.
+TEST(CatalogueConsistency, ResultWordsAreTheSameInBothSets) {
+  const auto plugin = ReadSet("plugin");
+  const auto sdk = ReadSet("sdk");
+  auto text = [](const Entries& entries, const std::string& id) {
+    for (const auto& [entry_id, entry_text] : entries)
+      if (entry_id == id) return entry_text;
+    return std::string();
+  };
+  for (const auto& [locale, entries] : plugin) {
+    EXPECT_EQ(text(entries, "FAILED"), text(sdk.at(locale), "FAILED")) << locale;
   }
 }
 

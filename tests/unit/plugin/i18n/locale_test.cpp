@@ -48,14 +48,19 @@ TEST(Locale, ConfiguredAndSystemLocaleChooseTheLanguages) {
       {"fr_FR", "de-DE", "fr_FR", "fr_FR"},
       {"ko_KR", "", "ko_KR", "ko_KR"},
       {"zh_Hant", "ja-JP", "zh_Hant", "zh_Hant"},
-      // A configured locale that names no plugin catalogue goes on with
-      // detection; the SDK reads the tags in it.
-      {"fr-FR", "de-DE", "de_DE", "fr_FR"},
-      {"en_GB", "it-IT", "it_IT", "en_US"},
-      {"fr_CA", "", "en_US", "fr_FR"},
-      {"zh_TW", "", "en_US", "zh_Hant"},
+      // A configured locale written otherwise than a catalogue's name maps
+      // onto the catalogue the SDK chooses for it, so the two never mix.
+      {"fr-FR", "de-DE", "fr_FR", "fr_FR"},
+      {"de_de", "", "de_DE", "de_DE"},
+      {"zh_CN", "ja-JP", "zh_Hans", "zh_Hans"},
+      {"zh_TW", "", "zh_Hant", "zh_Hant"},
+      {"fr_CA", "", "fr_FR", "fr_FR"},
+      {"pt_PT", "", "pt_BR", "pt_BR"},
+      {"en_GB", "it-IT", "en_US", "en_US"},
+      {"de_DE.UTF-8", "", "de_DE", "de_DE"},
+      // One that names no catalogue goes on with detection.
       {"nl_NL", "es-ES", "es_ES", "en_US"},
-      {"pt_PT", "", "en_US", "pt_BR"},
+      {"C", "ko-KR", "ko_KR", "en_US"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " / " + c.system);

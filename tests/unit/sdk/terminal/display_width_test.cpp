@@ -25,6 +25,12 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"\xef\xbc\xa1", 2},                  // fullwidth A
       {"\xe3\x80\xbf", 1},                  // U+303F is the exception in its range
       {"\xf0\xa0\x80\x80", 2},              // U+20000
+      {"\xf0\xaf\xbf\xbd", 2},              // U+2FFFD: unassigned, wide by default
+      {"gw\xf0\x9f\x9a\x80rocket", 10},     // gw🚀rocket: an emoji takes two
+      {"\xe2\x8c\x9a\xe2\x9c\x85", 4},      // ⌚✅: wide since emoji became pictures
+      {"\xf0\x9b\x80\x80", 2},              // U+1B000, a kana supplement
+      {"\xe4\xb7\x80", 1},                  // U+4DC0, a hexagram: neutral, not wide
+      {"\xe2\x98\x80", 1},                  // ☀ without emoji presentation stays narrow
       {"\xc2\xb1\xce\xb1", 2},              // ambiguous ± and α count one
       {"\xe2\x82\xac", 1},                  // €
       {"a\xff" "b", 3},                     // an invalid byte is one replacement character
