@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
+#include "sdk/http/curl_failure.h"
 #include "sdk/http/curl_library.h"
 #include "sdk/i18n/translate.h"
 
@@ -14,22 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// OpenSSL's verification results that mean the issuer is not trusted.
-bool IsUnknownAuthority(long verify_result) {
-  switch (verify_result) {
-    case 2:   // unable to get issuer certificate
-    case 18:  // self-signed certificate
-    case 19:  // self-signed certificate in chain
-    case 20:  // unable to get local issuer certificate
-    case 21:  // unable to verify the first certificate
-    case 27:  // certificate not trusted
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr long kHostnameMismatch = 62;
 constexpr std::chrono::seconds kStallTimeout{60};
 
 std::string MebibytesText(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
@@ -201,31 +188,15 @@ CurlTransport::~CurlTransport() {
   if (multi_ != nullptr) (*lib)->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-Result<Response> CurlTransport::RoundTrip(const Request& request) {
-  auto fail = [&](FailureKind kind, std::string detail) {
-    return Fail(TransportError(kind, request.method, request.url, std::move(detail)));
-  };
-  auto loaded = LoadCurl(options_.library);
-  if (!loaded) return fail(FailureKind::kLibraryMissing, loaded.error().Text());
-  const CurlLibrary& lib = **loaded;
+namespace {
 
-  // The handle and its connections are kept; its options start afresh.
-  if (multi_ == nullptr) multi_ = lib.multi_init();
-  if (handle_ == nullptr) {
-    handle_ = lib.easy_init();
-  } else {
-    lib.easy_reset(static_cast<CURL*>(handle_));
-  }
-  if (handle_ == nullptr || multi_ == nullptr) return fail(FailureKind::kOther, "the HTTP library could not make a handle");
-  CURL* curl = static_cast<CURL*>(handle_);
-  CURLM* multi = static_cast<CURLM*>(multi_);
+using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
 
-  Exchange exchange;
-  exchange.lib = &lib;
-  exchange.curl = curl;
-  exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
-  exchange.max_body = request.max_reply_bytes;
-
+// Sets every option of one exchange on a handle that starts afresh. The
+// header list lives in `headers` and the exchange's buffers in `exchange`,
+// both beyond the exchange. On failure, which option the library refused.
+std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const CurlOptions& options,
+                                      const Request& request, CurlTransport::Exchange& exchange, HeaderList& headers) {
   std::optional<std::string> setopt_failure;
   auto set = [&](CURLoption option, auto value) {
     if (setopt_failure) return;
@@ -242,20 +213,21 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
   // Larger reads for large replies (a document): fewer rounds of the loop.
   set(CURLOPT_BUFFERSIZE, 100L * 1024);
-  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
-  if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
-  if (std::chrono::seconds stall = StallLimit(options_); stall.count() > 0) {
+  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  if (options.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+  if (std::chrono::seconds stall = StallLimit(options); stall.count() > 0) {
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);  // bytes per second
     set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
   }
   set(CURLOPT_TCP_KEEPALIVE, 1L);
-  set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options_.keep_alive.count()));
-  set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(options_.keep_alive.count()));
+  set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(options.keep_alive.count()));
+  set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(options.keep_alive.count()));
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
-  std::string ca_file = EnvOr(options_.ca_file, "SSL_CERT_FILE");
-  std::string ca_dir = EnvOr(options_.ca_dir, "SSL_CERT_DIR");
-  if (options_.insecure_skip_verify) {
+  // libcurl copies text options (the body aside): these need not outlive the call.
+  std::string ca_file = EnvOr(options.ca_file, "SSL_CERT_FILE");
+  std::string ca_dir = EnvOr(options.ca_dir, "SSL_CERT_DIR");
+  if (options.insecure_skip_verify) {
     set(CURLOPT_SSL_VERIFYPEER, 0L);
     set(CURLOPT_SSL_VERIFYHOST, 0L);
   } else {
@@ -281,11 +253,10 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
 
   // The caller's headers, and nothing of the library's own: an empty
   // "Name:" line removes a header libcurl would add, "Name;" sends an empty value.
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list(nullptr, lib.slist_free_all);
   auto append = [&](const std::string& line) {
-    if (curl_slist* list = lib.slist_append(header_list.get(), line.c_str())) {
-      header_list.release();
-      header_list.reset(list);
+    if (curl_slist* list = lib.slist_append(headers.get(), line.c_str())) {
+      headers.release();
+      headers.reset(list);
     } else if (!setopt_failure) {
       setopt_failure = "out of memory for the request headers";
     }
@@ -296,18 +267,65 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
     if (!HasHeader(request.headers, name)) append(std::string(name) + ":");
   }
-  set(CURLOPT_HTTPHEADER, header_list.get());
+  set(CURLOPT_HTTPHEADER, headers.get());
 
-  set(CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+  set(CURLOPT_WRITEFUNCTION, &CurlTransport::Exchange::OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(&exchange));
-  set(CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+  set(CURLOPT_HEADERFUNCTION, &CurlTransport::Exchange::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(&exchange));
-  if (options_.tls_handshake_timeout.count() > 0) {
-    set(CURLOPT_DEBUGFUNCTION, &Exchange::OnDebug);
+  if (options.tls_handshake_timeout.count() > 0) {
+    set(CURLOPT_DEBUGFUNCTION, &CurlTransport::Exchange::OnDebug);
     set(CURLOPT_DEBUGDATA, static_cast<void*>(&exchange));
     set(CURLOPT_VERBOSE, 1L);
   }
-  if (setopt_failure) return fail(FailureKind::kOther, "the HTTP library refused " + *setopt_failure);
+  return setopt_failure;
+}
+
+// What the library knows about the failed exchange on `curl`.
+CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail) {
+  curl_off_t connected = 0, elapsed_us = 0;
+  long verify_result = 0;
+  lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+  lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
+  lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify_result);
+  return CurlFailure{.code = code,
+                     .connected = connected != 0,
+                     .elapsed = std::chrono::microseconds(elapsed_us),
+                     .verify_result = verify_result,
+                     .detail = detail};
+}
+
+}  // namespace
+
+Result<Response> CurlTransport::RoundTrip(const Request& request) {
+  auto fail = [&](FailureKind kind, std::string detail) {
+    return Fail(TransportError(kind, request.method, request.url, std::move(detail)));
+  };
+  auto loaded = LoadCurl(options_.library);
+  if (!loaded) return fail(FailureKind::kLibraryMissing, loaded.error().Text());
+  const CurlLibrary& lib = **loaded;
+
+  // The handle and its connections are kept; its options start afresh.
+  if (multi_ == nullptr) multi_ = lib.multi_init();
+  if (handle_ == nullptr) {
+    handle_ = lib.easy_init();
+  } else {
+    lib.easy_reset(static_cast<CURL*>(handle_));
+  }
+  if (handle_ == nullptr || multi_ == nullptr)
+    return fail(FailureKind::kOther, "the HTTP library could not make a handle");
+  CURL* curl = static_cast<CURL*>(handle_);
+  CURLM* multi = static_cast<CURLM*>(multi_);
+
+  Exchange exchange;
+  exchange.lib = &lib;
+  exchange.curl = curl;
+  exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
+  exchange.max_body = request.max_reply_bytes;
+  HeaderList headers(nullptr, lib.slist_free_all);
+  if (auto refused = SetOptions(lib, curl, options_, request, exchange, headers)) {
+    return fail(FailureKind::kOther, "the HTTP library refused " + *refused);
+  }
 
   CURLcode code = Perform(lib, multi, exchange);
   // Options point into this frame; none may outlive it.
@@ -323,60 +341,8 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
                 i18n::T("the reply is larger than {{.Limit}}, the most that is read", {{"Limit", MebibytesText(request.max_reply_bytes)}}));
   }
 
-  FailureKind kind = FailureKind::kOther;
-  switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      kind = FailureKind::kHostNotFound;
-      break;
-    case CURLE_COULDNT_CONNECT:
-      kind = FailureKind::kConnectionRefused;
-      break;
-    case CURLE_OPERATION_TIMEDOUT: {
-      curl_off_t connected = 0;
-      lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-      kind = connected == 0 ? FailureKind::kConnectTimeout : FailureKind::kTimeout;
-      // Once connected, a time-out before the overall limit (or without one)
-      // is the stall limit's.
-      if (connected != 0 && StallLimit(options_).count() > 0) {
-        curl_off_t elapsed_us = 0;
-        lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
-        auto elapsed = std::chrono::microseconds(elapsed_us);
-        // (libcurl may stop a few milliseconds short of the overall limit.)
-        if (options_.timeout.count() <= 0 || elapsed + std::chrono::milliseconds(200) < options_.timeout) {
-          kind = FailureKind::kStalled;
-        }
-      }
-      break;
-    }
-    case CURLE_PEER_FAILED_VERIFICATION: {
-      long verify_result = 0;
-      lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify_result);
-      if (IsUnknownAuthority(verify_result)) {
-        kind = FailureKind::kUnknownAuthority;
-      } else if (verify_result == 0 || verify_result == kHostnameMismatch) {
-        kind = FailureKind::kHostnameMismatch;  // libcurl checks the name itself after OpenSSL's chain check
-      } else {
-        kind = FailureKind::kInvalidCertificate;
-      }
-      if (detail.find("target host name") != std::string::npos) kind = FailureKind::kHostnameMismatch;
-      break;
-    }
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-      kind = FailureKind::kTLS;
-      break;
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE:
-      kind = FailureKind::kConnectionClosed;
-      break;
-    default:
-      break;
-  }
+  FailureKind kind = ClassifyCurlFailure(ReadFailure(lib, curl, code, detail),
+                                         {.overall = options_.timeout, .stall = StallLimit(options_)});
   // A reply whose head arrived whole is a response with a broken body.
   if (exchange.headers_done && exchange.response.status >= 200 &&
       (kind == FailureKind::kConnectionClosed || kind == FailureKind::kTimeout || kind == FailureKind::kStalled)) {
