@@ -3,9 +3,11 @@
 // own, with the sandbox's record of what it received and the files left on
 // disk.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -128,18 +130,33 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
   } cases[] = {
       {"into the working folder", "", nullptr, std::nullopt, notice, ""},
       {"into a folder given with a trailing slash", "docs/", nullptr, std::nullopt, notice, ""},
-      {"a 200 holding an error body is still the document", "docs",
-       {{"path", notices}, {"method", "GET"}, {"status", 200}, {"body", error_body}}, std::nullopt, error_body, ""},
-      {"an empty 200 is an empty document", "docs", {{"path", notices}, {"method", "GET"}, {"status", 200}},
-       std::nullopt, "", ""},
-      {"a service error", "docs", {{"path", notices}, {"method", "GET"}, {"status", 500}, {"body", error_body}},
-       std::nullopt, std::nullopt, "Error code: internal_error\nError message: Store down\nTrace ID: t-9\n\n\n"},
-      {"a body cut off half-way", "docs",
-       {{"path", notices}, {"method", "GET"}, {"status", 200}, {"body", cut_off}, {"drop", true}}, std::nullopt,
-       std::nullopt, ""},
+      {"a 200 holding an error body is still the document",
+       "docs",
+       {{"path", notices}, {"method", "GET"}, {"status", 200}, {"body", error_body}},
+       std::nullopt,
+       error_body,
+       ""},
+      {"an empty 200 is an empty document",
+       "docs",
+       {{"path", notices}, {"method", "GET"}, {"status", 200}},
+       std::nullopt,
+       "",
+       ""},
+      {"a service error",
+       "docs",
+       {{"path", notices}, {"method", "GET"}, {"status", 500}, {"body", error_body}},
+       std::nullopt,
+       std::nullopt,
+       "Error code: internal_error\nError message: Store down\nTrace ID: t-9\n\n\n"},
+      {"a body cut off half-way",
+       "docs",
+       {{"path", notices}, {"method", "GET"}, {"status", 200}, {"body", cut_off}, {"drop", true}},
+       std::nullopt,
+       std::nullopt,
+       ""},
       {"a full disk", "docs", nullptr, 1 << 20, std::nullopt, "write {target}: File too large\n\n"},
       {"a folder that does not exist", "docs/missing", nullptr, std::nullopt, std::nullopt,
-       "create a temporary file in {folder}: No such file or directory\n\n"},
+       "open {target}: No such file or directory\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,37 +197,188 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
   for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
 }
 
+// The document replaces the name in the folder the user gave, whatever is
+// there: a link planted at the name by someone else is replaced, not
+// written through. The user's own choices stay: a folder reached through a
+// link, the mode of the file being replaced, a file made read-only.
+TEST_F(DocumentCommands, DownloadReplacesTheNameAndKeepsTheUsersChoices) {
+  const std::string notice = BinaryDocument(100000);
+  StoreNotice(notice);
+  const std::string victim_content = "export PATH=/usr/bin\n";
+  ProcessOptions options = fixture_.QnCliOptions();
+  // Permissions do not bind root: run qn-cli as an ordinary user then.
+  constexpr unsigned kNobody = 65534;
+  const bool as_nobody = ::geteuid() == 0;
+  if (as_nobody) {
+    options.user_id = kNobody;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture_.path(""))) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chown(fixture_.path("").c_str(), kNobody, kNobody), 0);
+  }
+
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> plant;  // what is in work/ before the download
+    std::string folder;                         // --file, relative to work/
+    unsigned mode;                              // of the saved file; 0: the old file stays
+    std::string failure;                        // after FAILED; {target} stands for the path
+  } cases[] = {
+      {"a link at the name is replaced, its target untouched",
+       [](const TempDir& work) {
+         std::filesystem::create_symlink(work / "victim", work / "docs/completion_notice.pdf");
+       },
+       "docs", 0644u & ~CurrentUmask(), ""},
+      {"a dangling link at the name is replaced",
+       [](const TempDir& work) {
+         std::filesystem::create_symlink(work / "nowhere", work / "docs/completion_notice.pdf");
+       },
+       "docs", 0644u & ~CurrentUmask(), ""},
+      {"a folder reached through a link",
+       [](const TempDir& work) { std::filesystem::create_directory_symlink(work / "docs", work / "shortcut"); },
+       "shortcut", 0644u & ~CurrentUmask(), ""},
+      {"an owner-only file stays owner-only",
+       [](const TempDir& work) {
+         WriteFile(work / "docs/completion_notice.pdf", "old");
+         ::chmod((work / "docs/completion_notice.pdf").c_str(), 0600);
+       },
+       "docs", 0600, ""},
+      {"a file readable by all stays so, whatever the umask",
+       [](const TempDir& work) {
+         WriteFile(work / "docs/completion_notice.pdf", "old");
+         ::chmod((work / "docs/completion_notice.pdf").c_str(), 0664);
+       },
+       "docs", 0664, ""},
+      {"a read-only file is refused",
+       [](const TempDir& work) {
+         WriteFile(work / "docs/completion_notice.pdf", "old");
+         ::chmod((work / "docs/completion_notice.pdf").c_str(), 0444);
+       },
+       "docs", 0, "open {target}: Permission denied\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    std::filesystem::create_directory(work / "docs");
+    WriteFile(work / "victim", victim_content);
+    c.plant(work);
+    if (as_nobody) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(work.path())) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+      }
+      ASSERT_EQ(::chown(work.path().c_str(), kNobody, kNobody), 0);
+    }
+    const std::string saved = work / "docs/completion_notice.pdf";
+    const std::string old_content = std::filesystem::is_symlink(saved) ? "" : ReadFile(saved);
+    const std::string target = work / c.folder + "/completion_notice.pdf";
+    options.cwd = work.path();
+
+    auto run = RunProcess(BinPath("qn-cli"), {"completion-notice", id_, "--file", work / c.folder}, options);
+    const std::string progress = Progress("Fetching Completion Notice for GatewayID:" + id_);
+    if (c.mode != 0) {
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_EQ(run.out, progress + "The Completion Notice has been downloaded at path: " + target + "\n");
+      EXPECT_FALSE(std::filesystem::is_symlink(saved));
+      EXPECT_TRUE(ReadFile(saved) == notice) << "the file holds other bytes than the reply's";
+      EXPECT_EQ(ModeOf(saved), c.mode);
+    } else {
+      std::string failure = c.failure;
+      failure.replace(failure.find("{target}"), 8, target);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, progress + "FAILED\n" + failure);
+      EXPECT_EQ(ReadFile(saved), old_content);
+    }
+    EXPECT_EQ(ReadFile(work / "victim"), victim_content) << "the download wrote through the link";
+    EXPECT_EQ(Entries(work / "docs"), std::vector<std::string>{"completion_notice.pdf"});
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
   const std::string lookup = "GET " + GatewayPath() + "?version=2019-12-18";
   const std::string upload = "PUT " + GatewayPath() + "/completion_notices?version=2019-12-18";
   const std::string progress = Progress("Updating Completion Notice for GatewayID:" + id_);
   const std::string done = "Completion Notice updated successfully for GatewayID: " + id_ + " ...\n";
+  const auto regular = [](const TempDir& work) { WriteFile(work / "completion_notice.pdf", BinaryDocument(1000)); };
   struct Case {
     const char* name;
-    bool awaiting;       // the LOA was accepted
-    json fault;          // null: none
-    bool file;           // the folder holds completion_notice.pdf
+    bool awaiting;                             // the LOA was accepted
+    json fault;                                // null: none
+    std::function<void(const TempDir&)> file;  // makes completion_notice.pdf in the folder; none: no file
     int status;
-    std::string out;     // {progress} stands for the progress line
+    std::string out;  // {progress} stands for the progress line
     std::vector<std::string> sent;
   } cases[] = {
-      {"a gateway that does not await a notice", false, nullptr, true, 1,
-       "The Completion Notice for GatewayID:" + id_ + " can not be uploaded\n", {lookup}},
-      {"no file in the folder", true, nullptr, false, 1,
-       "{progress}FAILED\nopen {folder}/completion_notice.pdf: No such file or directory\n\n", {lookup}},
-      {"a 200 to the upload", true,
-       {{"path", GatewayPath() + "/completion_notices"}, {"method", "PUT"}, {"status", 200}}, true, 1,
-       "{progress}FAILED\nError response from server. Status code: 200; description: .\n\n", {lookup, upload}},
-      {"the state in upper case", true,
-       {{"path", GatewayPath()}, {"method", "GET"}, {"status", 200},
+      {"a gateway that does not await a notice",
+       false,
+       nullptr,
+       regular,
+       1,
+       "The Completion Notice for GatewayID:" + id_ + " can not be uploaded\n",
+       {lookup}},
+      {"no file in the folder",
+       true,
+       nullptr,
+       nullptr,
+       1,
+       "{progress}FAILED\nopen {folder}/completion_notice.pdf: No such file or directory\n\n",
+       {lookup}},
+      // What is no regular file is refused before anything is read from it
+      // or sent: a pipe nobody writes to, a device without end, a folder.
+      {"a folder at the name",
+       true,
+       nullptr,
+       [](const TempDir& work) { std::filesystem::create_directory(work / "completion_notice.pdf"); },
+       1,
+       "{progress}FAILED\nread {folder}/completion_notice.pdf: Is a directory\n\n",
+       {lookup}},
+      {"a named pipe",
+       true,
+       nullptr,
+       [](const TempDir& work) { ASSERT_EQ(::mkfifo((work / "completion_notice.pdf").c_str(), 0600), 0); },
+       1,
+       "{progress}FAILED\nread {folder}/completion_notice.pdf: it is a named pipe, not a regular file\n\n",
+       {lookup}},
+      {"a link to an endless device",
+       true,
+       nullptr,
+       [](const TempDir& work) { std::filesystem::create_symlink("/dev/zero", work / "completion_notice.pdf"); },
+       1,
+       "{progress}FAILED\nread {folder}/completion_notice.pdf: it is a device, not a regular file\n\n",
+       {lookup}},
+      {"a (sparse) file larger than any document",
+       true,
+       nullptr,
+       [](const TempDir& work) {
+         WriteFile(work / "completion_notice.pdf", "");
+         ASSERT_EQ(::truncate((work / "completion_notice.pdf").c_str(), (off_t{256} << 20) + 1), 0);
+       },
+       1,
+       "{progress}FAILED\nread {folder}/completion_notice.pdf: File too large\n\n",
+       {lookup}},
+      {"a 200 to the upload",
+       true,
+       {{"path", GatewayPath() + "/completion_notices"}, {"method", "PUT"}, {"status", 200}},
+       regular,
+       1,
+       "{progress}FAILED\nError response from server. Status code: 200; description: .\n\n",
+       {lookup, upload}},
+      {"the state in upper case",
+       true,
+       {{"path", GatewayPath()},
+        {"method", "GET"},
+        {"status", 200},
         {"body", json{{"id", id_}, {"operational_status", "AWAITING_COMPLETION_NOTICE"}}.dump()}},
-       true, 0, "{progress}" + done, {lookup, upload}},
+       regular,
+       0,
+       "{progress}" + done,
+       {lookup, upload}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.awaiting && State().GetGateway(id_)->OperationalStatus == "loa_created") AcceptLoa();
     TempDir work;
-    if (c.file) WriteFile(work / "completion_notice.pdf", BinaryDocument(1000));
+    if (c.file) c.file(work);
     if (!c.fault.is_null()) AddFault(c.fault);
     fixture_.sandbox().ClearRequests();
 

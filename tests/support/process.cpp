@@ -57,7 +57,7 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
     dup2(err_pipe[1], 2);
     if (options.cwd && chdir(options.cwd->c_str()) != 0) _exit(126);
     if (options.file_size_limit) {
-      signal(SIGXFSZ, SIG_IGN);  // kept across exec
+      signal(SIGXFSZ, SIG_DFL);  // as a shell's ulimit leaves it: the child must cope
       rlimit limit{static_cast<rlim_t>(*options.file_size_limit), static_cast<rlim_t>(*options.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }

@@ -24,8 +24,9 @@ struct ProcessOptions {
   std::string stdin_data;
   bool close_stdin = false;  // give the child no standard input at all
   int timeout_seconds = 60;
-  // The child's file size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ
-  // ignored, so a write past it fails with EFBIG as on a full disk.
+  // The child's file size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ left
+  // to its default (ending the process) as a shell's ulimit leaves it: a
+  // child that ignores the signal sees EFBIG, as on a full disk.
   std::optional<long> file_size_limit;
   // Run the child as this user (and group) id; needs a parent running as root.
   std::optional<unsigned> user_id;

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "sdk/config/file_error.h"
 #include "sdk/config/file_helpers.h"
 #include "sdk/config/paths.h"
+#include "sdk/config/replacing_file.h"
+#include "sdk/http/transport.h"
 
 namespace qn::plugin::utils {
 
@@ -34,18 +36,18 @@ sdk::Result<std::string> SaveDocument(const std::string& folder, std::string_vie
     directory = std::filesystem::current_path(error).string();
     if (error) return sdk::Fail(sdk::config::FileError("getwd", ".", error.value()));
   }
-  std::string path = directory + "/" + std::string(file_name);
-  if (auto written = sdk::config::WriteFileAtomically(path, bytes, /*replace=*/true, kDocumentMode); !written) {
-    return std::unexpected(written.error());
-  }
-  return path;
+  auto file = sdk::config::ReplacingFile::Open(directory + "/" + std::string(file_name), kDocumentMode);
+  if (!file) return std::unexpected(file.error());
+  if (auto written = file->Write(bytes); !written) return std::unexpected(written.error());
+  if (auto committed = file->Commit(); !committed) return std::unexpected(committed.error());
+  return file->path();
 }
 
 sdk::Result<std::shared_ptr<std::istream>> OpenDocument(const std::string& folder, std::string_view file_name) {
   std::string path = sdk::config::JoinPath(folder, file_name);
-  auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
-  if (!file->is_open()) return sdk::Fail(sdk::config::FileError("open", path, errno));
-  return file;
+  auto content = sdk::config::ReadWholeFile(path, sdk::http::kMaxDocumentReplyBytes);
+  if (!content) return std::unexpected(content.error());
+  return std::make_shared<std::istringstream>(std::move(*content));
 }
 
 }  // namespace qn::plugin::utils

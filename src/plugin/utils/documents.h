@@ -22,15 +22,19 @@ sdk::Result<bool> GatewayIsInState(client::gateway::GatewayClient& client, const
 // `folder` (the current working folder when empty), "/" and `file_name`,
 // joined as plain text (a folder given with a trailing "/" yields a doubled
 // one, which the file system accepts). The bytes go to a temporary file in
-// that folder, created rw-r--r-- less the umask, which is renamed over the
-// path once written and synced: a missing folder, a full disk or any write
-// error leaves an existing file as it was and no temporary file behind. The
-// error carries the system's text.
+// that folder, which is renamed over the path once written and synced: a
+// missing folder, a full disk or any write error leaves an existing file as
+// it was and no temporary file behind. A new file is rw-r--r-- less the
+// umask; an existing one keeps its mode, and one the user made read-only is
+// refused. A symbolic link at the path is replaced, never followed. The
+// error names the path and carries the system's text.
 sdk::Result<std::string> SaveDocument(const std::string& folder, std::string_view file_name, const std::string& bytes);
 
 // The document to upload: `file_name` in `folder`, the two joined and
-// cleaned (an empty folder reads from the current working folder), opened
-// for reading. Fails with the system's text when it cannot be opened.
+// cleaned (an empty folder reads from the current working folder). Only a
+// regular file of at most the largest document size is read (a named pipe
+// or a device is refused without waiting on it); any failure carries the
+// system's text.
 sdk::Result<std::shared_ptr<std::istream>> OpenDocument(const std::string& folder, std::string_view file_name);
 
 }  // namespace qn::plugin::utils

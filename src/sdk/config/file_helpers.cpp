@@ -254,4 +254,11 @@ Status CheckFolderWritable(const std::string& path) {
   return {};
 }
 
+Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned mode) {
+  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
+  auto created = CreateTemporary(target, mode);
+  if (!created) return std::unexpected(created.error());
+  return TemporaryFile{created->fd, std::move(created->path)};
+}
+
 }  // namespace qn::sdk::config

@@ -33,6 +33,17 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true,
                            unsigned mode = 0600);
 
+// A temporary file made beside `target` for writing it under another name
+// first: "." + the target's name + ".tmp-" + six letters or digits, created
+// with O_EXCL and `mode` (less the umask), and locked while `fd` is open, so
+// no other writer takes it for a leftover. Leftovers of writers that were
+// killed are removed before it is made. Fails with the system's error.
+struct TemporaryFile {
+  int fd = -1;
+  std::string path;
+};
+Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned mode);
+
 // Whether a save to `path` could create its temporary file: makes one and
 // removes it. Fails with the FileError that the save would meet.
 Status CheckFolderWritable(const std::string& path);

@@ -1,5 +1,6 @@
 #include "sdk/plugin/start.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "sdk/config/core_config.h"
@@ -41,6 +42,12 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const Co
   terminal::InitColors();
   if (IsMetadataRequest(args)) return SendMetadata(plugin);
 
+#ifdef SIGXFSZ
+  // Past the user's file size limit a write then fails with EFBIG, which is
+  // reported (and the half-written file removed), instead of the signal
+  // ending the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   std::unique_ptr<PluginContext> context = make_context(plugin.Name());
   i18n::SetT(i18n::Tfunc({context->Locale()}));
   return plugin.Run(*context, args);
