@@ -43,3 +43,11 @@ foreach(exe qn-cli qn-sandbox zefracloud)
   set_property(TARGET qn_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${exe}>)
 endforeach()
 gtest_discover_tests(qn_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# A library that tests load into qn-cli with LD_PRELOAD to play a file system
+# without locks. Built without the sanitizers: it only replaces one call.
+add_library(qn_no_flock MODULE tests/shims/no_flock.cpp)
+set_target_properties(qn_no_flock PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+target_compile_options(qn_no_flock PRIVATE -fno-sanitize=all)
+target_link_options(qn_no_flock PRIVATE -fno-sanitize=all)
+set_property(TARGET qn_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:qn_no_flock>)

@@ -211,6 +211,25 @@ TEST_F(GatewayCommands, ControlCharactersFromTheServiceNeverReachTheTerminal) {
   }
 }
 
+// Every row is padded to the widest cell of its column: one hostile name
+// of 1 MB would make every line of the table 1 MB long. It is cut instead.
+TEST_F(GatewayCommands, AHugeNameIsCutInTheTableAndDoesNotWidenEveryRow) {
+  client::models::PostGatewaysBody body;
+  body.Name = std::string(1 << 20, 'n');
+  body.BgpAsn = 64501;
+  body.LocationName = "dal03";
+  body.SpeedMbps = 1000;
+  body.Type = "DEDICATED";
+  ASSERT_TRUE(fixture_.sandbox().state().CreateGateway(body));
+  Seed(50);
+
+  auto list = fixture_.Qn({"gateways"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find(" " + std::string(1023, 'n') + "\u2026 "), std::string::npos);
+  EXPECT_EQ(list.out.find(std::string(1024, 'n')), std::string::npos);
+  EXPECT_LT(list.out.size(), 51u * 2048) << "about one cut name's width per row, not a megabyte";
+}
+
 // With the trace on a terminal, a reply's control characters are shown
 // escaped there too.
 TEST_F(GatewayCommands, ATraceOnATerminalShowsControlCharactersEscaped) {

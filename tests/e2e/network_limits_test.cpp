@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,21 @@ void ServeEndlessChunks(int socket, RawServer& self) {
 void DeclareHugeBody(int socket, RawServer&) {
   RawServer::ReadHead(socket);
   RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 209715200\r\n\r\n[");
+}
+
+// Answers every request on the connection with a gateways page that links
+// to a page not read yet; `body_of` makes the page's body from its number.
+void ServePagesForEver(int socket, RawServer& self, const std::function<std::string(int)>& body_of) {
+  for (int page = 1; !self.stopping(); ++page) {
+    if (RawServer::ReadHead(socket).empty()) return;
+    const std::string body = body_of(page);
+    RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
+}
+
+std::string LinkToPage(int page) {
+  return R"("limit": 25, "next": {"href": "http://127.0.0.1/v1/gateways?start=)" + std::to_string(page + 1) + "\"}";
 }
 
 void AcceptAndSayNothing(int socket, RawServer& self) {
@@ -122,6 +138,49 @@ TEST(NetworkLimits, NextLinkBackToAReadPageStopsTheList) {
   EXPECT_NE(result.out.find("The service sent a link to a page that was already read; the list was stopped."),
             std::string::npos)
       << result.out << result.err;
+}
+
+// Pages of 30 MB (blanks: they cost no memory once read), each with a new
+// next link: the list stops once its pages come to more than 256 MiB.
+TEST(NetworkLimits, AListOfEndlessLargePagesStopsAtItsSizeLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string padding(30 << 20, ' ');
+  RawServer server([&](int socket, RawServer& self) {
+    ServePagesForEver(socket, self,
+                      [&](int page) { return R"({"gateways": [], )" + LinkToPage(page) + padding + "}"; });
+  });
+  ProcessResult result = ListGateways(fixture, server.url());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("FAILED\nThe list is larger than 256 MiB; it was stopped.\n"), std::string::npos)
+      << result.out << result.err;
+}
+
+// Pages whose one gateway carries a 40 MB name, each with a new next link,
+// in a process whose memory ends long before the list's size limit: the
+// run fails as any failure is reported, never with a bare library text.
+TEST(NetworkLimits, RunningOutOfMemoryIsAFailureWithAClearMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string name(40 << 20, 'n');
+  RawServer server([&](int socket, RawServer& self) {
+    ServePagesForEver(socket, self, [&](int page) {
+      return R"({"gateways": [{"name": ")" + name + R"(", "bgp_asn": 64999, "speed_mbps": 1000}], )" +
+             LinkToPage(page) + "}";
+    });
+  });
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = server.url();
+  options.address_space_limit = 300L << 20;
+  ProcessResult result = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("FAILED\nThere was not enough memory to finish the command; it was stopped.\n\n"),
+            std::string::npos)
+      << result.out << result.err;
+  EXPECT_EQ(result.err.find("bad_alloc"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -196,6 +196,79 @@ TEST(SessionRenewal, UnwritableFolderIsReportedBeforeTheRefreshTokenIsSpent) {
   EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
 }
 
+// The disk space of the renewed session is taken before the single-use
+// refresh token is spent: a disk that cannot take it (played by a file size
+// limit below the session file's size) stops the renewal with its cause,
+// and once there is room the same session renews.
+TEST(SessionRenewal, NoRoomForTheSessionIsFoundBeforeTheRefreshTokenIsSpent) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string config_file = fixture.config_dir() + "/config.json";
+  const json before = json::parse(ReadFile(config_file));
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
+
+  ProcessOptions full = fixture.QnCliOptions();
+  full.file_size_limit = static_cast<long>(std::filesystem::file_size(config_file)) - 1;
+  ProcessResult refused = RunProcess(BinPath("qn-cli"), {"gateways"}, full);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("FAILED\n"), std::string::npos) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find("Unable to refresh auth token: reserve room for " + config_file + ": File too large"),
+            std::string::npos)
+      << refused.out << refused.err;
+  EXPECT_EQ(json::parse(ReadFile(config_file)), before);
+  EXPECT_EQ(TemporaryFiles(fixture.config_dir()), std::vector<std::string>());
+
+  ProcessResult renewed = fixture.QnCli({"gateways"});
+  EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
+  EXPECT_NE(json::parse(ReadFile(config_file))["IAMRefreshToken"], before["IAMRefreshToken"]);
+}
+
+// A renewal that holds the lock and never ends (a command stopped with
+// Ctrl-Z) makes the others wait as long as a request may take, then fail
+// naming the lock file; it never hangs them.
+TEST(SessionRenewal, AStoppedRenewalHoldsUpOthersOnlyForTheRequestTimeLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string lock_file = fixture.config_dir() + "/config.json.lock";
+  int held = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
+
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["ZEFRACLOUD_HTTP_TIMEOUT"] = "1";
+  ProcessResult waited = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  ::close(held);
+  EXPECT_EQ(waited.status, 1);
+  EXPECT_NE(waited.out.find("Unable to refresh auth token: lock " + lock_file +
+                            ": still held by another process after a wait of 1 s"),
+            std::string::npos)
+      << waited.out << waited.err;
+
+  ProcessResult renewed = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
+}
+
+// On a file system without locks (flock answers ENOLCK, played by a
+// preloaded library) the session still renews, unlocked.
+TEST(SessionRenewal, FileSystemWithoutLocksStillRenews) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string config_file = fixture.config_dir() + "/config.json";
+  const json before = json::parse(ReadFile(config_file));
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
+
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["LD_PRELOAD"] = BinPath("qn_no_flock.so");
+  // A sanitized build wants its runtime loaded first; the preloaded library is.
+  options.env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+  ProcessResult renewed = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
+  const json after = json::parse(ReadFile(config_file));
+  EXPECT_NE(after["IAMToken"], before["IAMToken"]);
+  EXPECT_NE(after["IAMRefreshToken"], before["IAMRefreshToken"]);
+}
+
 TEST(SessionRenewal, ExpiredTokenIsRenewedOnceAndStoredInTheHostsFile) {
   SandboxFixture fixture;
   fixture.Login();

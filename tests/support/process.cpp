@@ -61,6 +61,11 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
       rlimit limit{static_cast<rlim_t>(*options.file_size_limit), static_cast<rlim_t>(*options.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.address_space_limit) {
+      rlimit limit{static_cast<rlim_t>(*options.address_space_limit),
+                   static_cast<rlim_t>(*options.address_space_limit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     if (options.user_id && (setgroups(0, nullptr) != 0 || setgid(*options.user_id) != 0 || setuid(*options.user_id) != 0)) {
       _exit(125);
     }

@@ -28,6 +28,9 @@ struct ProcessOptions {
   // to its default (ending the process) as a shell's ulimit leaves it: a
   // child that ignores the signal sees EFBIG, as on a full disk.
   std::optional<long> file_size_limit;
+  // The child's address space limit in bytes (RLIMIT_AS): allocations past
+  // it fail as when memory runs out.
+  std::optional<long> address_space_limit;
   // Run the child as this user (and group) id; needs a parent running as root.
   std::optional<unsigned> user_id;
 };

@@ -69,6 +69,7 @@ class Reader : public api_client::ResponseReader {
     if constexpr (!std::is_same_v<Success, NoContentResult>) {
       auto body = ReadBody(response);
       if (!body) return std::unexpected(body.error());
+      success.BodyBytes = body->size();
       using Payload = decltype(success.Payload);
       if constexpr (std::is_same_v<Payload, std::string>) {
         success.Payload = std::move(response.body);  // a document is never copied

@@ -6,6 +6,7 @@
 //   using GetGatewaysIDNotFound = operation::Failure<GetGatewaysIDOperation, 404>;
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "client/models/qnerror.h"
@@ -18,6 +19,9 @@ namespace qn::client::operation {
 template <class T>
 struct PayloadResult {
   T Payload{};
+  // The size of the reply body it came in, so that a caller reading many
+  // replies (the pages of a list) can bound what it holds.
+  std::size_t BodyBytes = 0;
 };
 
 // A 204: nothing but the success.

@@ -1,6 +1,7 @@
 #include "plugin/commands/action_wrapper.h"
 
 #include <exception>
+#include <new>
 
 #include "plugin/errors/fail_with_error.h"
 #include "plugin/errors/invalid_usage_error.h"
@@ -33,6 +34,8 @@ sdk::cli::Action ActionWrapper(sdk::cli::Action action, sdk::plugin::PluginConte
     sdk::Status result;
     try {
       result = action(invocation);
+    } catch (const std::bad_alloc&) {
+      throw;  // start-up reports it, wherever it happens
     } catch (const std::exception& crash) {
       result = sdk::Fail(ExitError(1, crash.what()));
     } catch (...) {

@@ -1,7 +1,7 @@
 // Every action runs inside the wrapper: the login and cloud checks first,
 // then the action; a usage error becomes the report, the command's help and
 // exit status 2, and an exception escaping the action becomes exit status 1
-// with its message.
+// with its message; running out of memory is left to start-up to report.
 #pragma once
 
 #include "sdk/cli/command.h"

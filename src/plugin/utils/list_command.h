@@ -20,12 +20,9 @@ namespace qn::plugin::utils {
 // goes to `operation` with the start token of each page, none for the first.
 template <class Params, class Operation>
 auto PageFetcher(Params params, Operation operation) {
-  using Envelope = std::remove_cvref_t<decltype(operation(&params)->Payload)>;
-  return [params = std::move(params), operation](const std::string& start) mutable -> sdk::Result<Envelope> {
+  return [params = std::move(params), operation](const std::string& start) mutable {
     params.Start = start.empty() ? std::nullopt : std::optional<std::string>(start);
-    auto page = operation(&params);
-    if (!page) return std::unexpected(page.error());
-    return std::move(page->Payload);
+    return operation(&params);
   };
 }
 

@@ -1,6 +1,5 @@
 #include "plugin/utils/pagination.h"
 
-#include "plugin/i18n/translate.h"
 #include "sdk/rest/request.h"
 #include "sdk/rest/url_values.h"
 
@@ -18,15 +17,6 @@ std::string GetNext(const std::optional<client::models::PageLink>& next) {
   auto start = values.find("start");
   if (start == values.end() || start->second.empty()) return "";
   return start->second.front();
-}
-
-sdk::Error RepeatedPageError() {
-  return sdk::Error(i18n::T("The service sent a link to a page that was already read; the list was stopped."));
-}
-
-sdk::Error TooManyPagesError() {
-  return sdk::Error(
-      i18n::T("The list has more than {{.Count}} pages; it was stopped.", {{"Count", std::to_string(kMaxPages)}}));
 }
 
 }  // namespace qn::plugin::utils

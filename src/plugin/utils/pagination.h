@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/models/page_envelopes.h"
+#include "client/operation/results.h"
 #include "sdk/error.h"
 
 namespace qn::plugin::utils {
@@ -26,38 +27,51 @@ inline constexpr std::int64_t kMaxReserved = 10000;
 // No list is read beyond this many pages.
 inline constexpr std::size_t kMaxPages = 10000;
 
+// No list is read beyond this many bytes of replies, all pages together:
+// each reply has a limit of its own, and this one keeps a list of many
+// large pages from taking all the memory there is.
+inline constexpr std::size_t kMaxListBytes = std::size_t{256} << 20;
+
 // A next link whose start token was already requested: following it would
 // read the same pages for ever.
 sdk::Error RepeatedPageError();
 // The list goes on beyond kMaxPages pages.
 sdk::Error TooManyPagesError();
+// The list's replies come to more than `max_bytes` bytes.
+sdk::Error ListTooLargeError(std::size_t max_bytes);
 
 // Every item of a list, page after page: `fetch` gets the start token ("" for
-// the first page) and returns the page envelope; paging ends when GetNext
-// of a page's next link is empty. The first failure ends it, and so does a
-// start token that comes round again or a page beyond kMaxPages.
+// the first page) and returns the page as read (the envelope and the size
+// of its reply); paging ends when GetNext of a page's next link is empty.
+// The first failure ends it, and so does a start token that comes round
+// again, a page beyond kMaxPages, or replies beyond `max_bytes` in all.
 template <class Envelope, class Item, class Fetch>
-  requires std::is_invocable_r_v<sdk::Result<Envelope>, Fetch&, const std::string&>
-sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Envelope::*items, Fetch&& fetch) {
+  requires std::is_invocable_r_v<sdk::Result<client::operation::PayloadResult<Envelope>>, Fetch&, const std::string&>
+sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Envelope::*items, Fetch&& fetch,
+                                            std::size_t max_bytes = kMaxListBytes) {
   std::vector<Item> all;
   std::unordered_set<std::string> requested;
   std::string start;
+  std::size_t bytes = 0;
   for (std::size_t pages = 0;; ++pages) {
     if (pages == kMaxPages) return std::unexpected(TooManyPagesError());
-    sdk::Result<Envelope> page = fetch(start);
-    if (!page) return std::unexpected(page.error());
+    sdk::Result<client::operation::PayloadResult<Envelope>> read = fetch(start);
+    if (!read) return std::unexpected(read.error());
+    bytes += read->BodyBytes;
+    if (bytes > max_bytes) return std::unexpected(ListTooLargeError(max_bytes));
+    Envelope& page = read->Payload;
     // The list's length as the first page gives it: room for the whole list
     // at once (only what is filled is ever touched), at most kMaxReserved.
-    if constexpr (requires { page->TotalCount; }) {
-      if (pages == 0 && page->TotalCount && *page->TotalCount > 0) {
-        all.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*page->TotalCount, kMaxReserved)));
+    if constexpr (requires { page.TotalCount; }) {
+      if (pages == 0 && page.TotalCount && *page.TotalCount > 0) {
+        all.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*page.TotalCount, kMaxReserved)));
       }
     }
-    if (auto& page_items = (*page).*items) {
+    if (auto& page_items = page.*items) {
       all.insert(all.end(), std::make_move_iterator(page_items->begin()), std::make_move_iterator(page_items->end()));
     }
     requested.insert(std::move(start));
-    start = GetNext(page->Next);
+    start = GetNext(page.Next);
     if (start.empty()) return all;
     if (requested.contains(start)) return std::unexpected(RepeatedPageError());
   }

@@ -6,6 +6,7 @@
 
 #include "sdk/config/cf_config_accessor.h"
 #include "sdk/config/disk_persistor.h"
+#include "sdk/config/env.h"
 #include "sdk/config/paths.h"
 #include "sdk/config/token_claims.h"
 #include "sdk/config/version.h"
@@ -19,6 +20,13 @@ const MainRecord::Codec kMainCodec{
     &DecodeQRConfig,
     [](QRConfigData& d) { d.SDKVersion = StoredVersion(kSDKVersion); },
 };
+
+// How long a renewal waits for another one when requests have no time limit.
+constexpr int kDefaultLockWaitSeconds = 30;
+
+// Room taken beyond the session file's present size for the renewed tokens,
+// which may come back longer than the ones they replace.
+constexpr std::size_t kRoomForNewTokens = 16 * 1024;
 
 // A token of the session, read or written: from now on it is masked by value
 // in everything the program prints or traces.
@@ -235,16 +243,23 @@ class Repository final : public ReadWriter {
   }
 
   Result<std::string> RenewIAMSession(const std::string& failed, const TokenRenewal& renew) override {
-    auto lock = main_.Storage().LockAcrossProcesses();
+    // The wait for another renewal is bounded like a request (30 seconds
+    // when no time limit is set): a stopped command must not hold up the
+    // others for ever.
+    const int limit = HTTPTimeoutSeconds(HTTPTimeout());
+    const std::chrono::seconds wait(limit > 0 ? limit : kDefaultLockWaitSeconds);
+    auto lock = main_.Storage().LockAcrossProcesses(wait);
     if (!lock) return std::unexpected(lock.error());
     main_.Reload();
     const std::string stored = IAMToken();
     if (!stored.empty() && stored != failed && !HasExpired(stored)) return stored;
     const std::string refresh_token = IAMRefreshToken();
     if (refresh_token.empty()) return Fail(SessionClosedError());
-    // A refresh token is single-use: a save that cannot happen must be known
-    // before it is spent.
-    if (auto writable = main_.Storage().CheckWritable(); !writable) return std::unexpected(writable.error());
+    // A refresh token is single-use: the room for the save is taken before
+    // it is spent, so a full disk or a folder that cannot be written stops
+    // the renewal here, with the session untouched.
+    auto reserved = main_.Storage().Reserve(main_.TokenSaveSize() + kRoomForNewTokens);
+    if (!reserved) return std::unexpected(reserved.error());
 
     Result<SessionTokens> renewed = renew(refresh_token);
     if (!renewed) return std::unexpected(renewed.error());
@@ -261,7 +276,8 @@ class Repository final : public ReadWriter {
       return current;
     }
     main_.WriteTokens({{&QRConfigData::IAMToken, "IAMToken", renewed->AccessToken},
-                       {&QRConfigData::IAMRefreshToken, "IAMRefreshToken", renewed->RefreshToken}});
+                       {&QRConfigData::IAMRefreshToken, "IAMRefreshToken", renewed->RefreshToken}},
+                      reserved->get());
     return renewed->AccessToken;
   }
 

@@ -174,10 +174,12 @@ class ReadWriter {
 
   // Renews the IAM access token `failed`, which the service no longer
   // accepts, safely among several processes that renew the same session at
-  // once. Under an exclusive lock shared by every such process it reads the
-  // file again; an access token stored meanwhile by another process (other
-  // than `failed` and not expired) is the answer, and no refresh token is
-  // spent. Otherwise, once it is sure that the file can be saved, it calls
+  // once. Under an exclusive lock shared by every such process (waited for
+  // as long as a request may take, 30 seconds when that has no limit; a
+  // file system without locks renews without one) it reads the file again;
+  // an access token stored meanwhile by another process (other than
+  // `failed` and not expired) is the answer, and no refresh token is spent.
+  // Otherwise, once the disk space of the save is taken, it calls
   // `renew` with the stored refresh token and, reading the file once more,
   // stores the two new tokens and changes nothing else. A session that was
   // closed (no refresh token, before or during the renewal) fails with

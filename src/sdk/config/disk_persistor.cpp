@@ -52,12 +52,39 @@ Status DiskPersistor::Save(const DataInterface& data) {
   return WriteFileAtomically(filePath_, *bytes);
 }
 
-Result<std::optional<FileLock>> DiskPersistor::LockAcrossProcesses() {
-  auto lock = FileLock::Exclusive(filePath_ + ".lock");
-  if (!lock) return std::unexpected(lock.error());
+Result<std::optional<FileLock>> DiskPersistor::LockAcrossProcesses(std::chrono::milliseconds wait) {
+  auto lock = FileLock::Exclusive(filePath_ + ".lock", wait);
+  if (!lock) {
+    if (IsFileError(lock.error(), ENOLCK) || IsFileError(lock.error(), EOPNOTSUPP) ||
+        IsFileError(lock.error(), ENOSYS)) {
+      return std::optional<FileLock>();
+    }
+    return std::unexpected(lock.error());
+  }
   return std::optional<FileLock>(std::move(*lock));
 }
 
-Status DiskPersistor::CheckWritable() const { return CheckFolderWritable(filePath_); }
+namespace {
+
+class DiskReservation final : public SaveReservation {
+ public:
+  explicit DiskReservation(ReservedReplacement replacement) : replacement_(std::move(replacement)) {}
+  Status Save(const DataInterface& data) override {
+    auto bytes = data.Marshal();
+    if (!bytes) return std::unexpected(bytes.error());
+    return replacement_.Commit(*bytes);
+  }
+
+ private:
+  ReservedReplacement replacement_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<SaveReservation>> DiskPersistor::Reserve(std::size_t bytes) {
+  auto reserved = ReservedReplacement::Make(filePath_, bytes);
+  if (!reserved) return std::unexpected(reserved.error());
+  return std::unique_ptr<SaveReservation>(std::make_unique<DiskReservation>(std::move(*reserved)));
+}
 
 }  // namespace qn::sdk::config

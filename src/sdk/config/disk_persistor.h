@@ -25,9 +25,12 @@ class DiskPersistor : public Persistor {
   Status Load(DataInterface& data) override;
   Status Save(const DataInterface& data) override;
   // An exclusive lock on the file's lock file: the file's path and ".lock".
-  Result<std::optional<FileLock>> LockAcrossProcesses() override;
-  // The folder takes a new temporary file.
-  Status CheckWritable() const override;
+  // On a file system without locks (some network file systems answer
+  // ENOLCK, EOPNOTSUPP or ENOSYS) there is none, and saves go unlocked.
+  Result<std::optional<FileLock>> LockAcrossProcesses(std::chrono::milliseconds wait) override;
+  // The temporary file of the coming save, made now with `bytes` bytes of
+  // disk space taken (see ReservedReplacement).
+  Result<std::unique_ptr<SaveReservation>> Reserve(std::size_t bytes) override;
 
   const std::string& FilePath() const { return filePath_; }
 

@@ -246,11 +246,60 @@ Status WriteFileAtomically(const std::string& path, const std::string& content, 
   return {};
 }
 
-Status CheckFolderWritable(const std::string& path) {
-  auto created = CreateTemporary(ResolveTarget(path), 0600);
+Result<ReservedReplacement> ReservedReplacement::Make(const std::string& path, std::size_t bytes, unsigned mode) {
+  const std::string target = ResolveTarget(path);
+  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
+  auto created = CreateTemporary(target, mode);
   if (!created) return std::unexpected(created.error());
-  ::unlink(created->path.c_str());
-  ::close(created->fd);
+  ReservedReplacement reserved(path, target, created->path, created->fd);
+  if (bytes > 0) {
+    // posix_fallocate writes zeros itself where the file system cannot
+    // allocate; either way the blocks are ours once it succeeds.
+    if (int code = ::posix_fallocate(reserved.fd_, 0, static_cast<off_t>(bytes)); code != 0) {
+      reserved.Discard();
+      return FailWith("reserve room for", path, code);
+    }
+    if (::fsync(reserved.fd_) != 0) {
+      int code = errno;
+      reserved.Discard();
+      return FailWith("sync", path, code);
+    }
+  }
+  return reserved;
+}
+
+ReservedReplacement::ReservedReplacement(ReservedReplacement&& other) noexcept
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+ReservedReplacement::~ReservedReplacement() { Discard(); }
+
+void ReservedReplacement::Discard() {
+  if (fd_ < 0) return;
+  ::unlink(temporary_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+Status ReservedReplacement::Commit(const std::string& content) {
+  if (fd_ < 0) return FailWith("write", path_, EBADF);
+  auto fail = [&](const char* operation, int code) {
+    Discard();
+    return FailWith(operation, path_, code);
+  };
+  if (::lseek(fd_, 0, SEEK_SET) != 0) return fail("write", errno);
+  if (auto written = WriteAll(fd_, content, path_); !written) {
+    Discard();
+    return written;
+  }
+  if (::ftruncate(fd_, static_cast<off_t>(content.size())) != 0) return fail("write", errno);
+  if (::fsync(fd_) != 0) return fail("sync", errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail("rename", errno);
+  ::close(fd_);
+  fd_ = -1;
+  SyncFolder(ParentOf(target_));
   return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "sdk/config/file_error.h"
 #include "sdk/error.h"
@@ -33,6 +34,37 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true,
                            unsigned mode = 0600);
 
+<<<<<<< HEAD
+// A coming WriteFileAtomically of `path` whose room on the disk is taken
+// before its content is known: the temporary file is made at once and given
+// `bytes` bytes of disk space, synced, so that a full disk or a file-size
+// limit shows now, and not after something that cannot be undone. Commit
+// then writes the content into that file (which may be smaller, or larger
+// than the room taken), syncs it and renames it over the path. Until then,
+// and if Commit fails, nothing at `path` changes; a reservation that goes
+// without a Commit removes its temporary file.
+class ReservedReplacement {
+ public:
+  static Result<ReservedReplacement> Make(const std::string& path, std::size_t bytes, unsigned mode = 0600);
+
+  ReservedReplacement(ReservedReplacement&& other) noexcept;
+  ReservedReplacement& operator=(ReservedReplacement&&) = delete;
+  ~ReservedReplacement();
+
+  // Once only; fails with the FileError met.
+  Status Commit(const std::string& content);
+
+ private:
+  ReservedReplacement(std::string path, std::string target, std::string temporary, int fd)
+      : path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+  void Discard();
+
+  std::string path_;       // as the caller named it, for messages
+  std::string target_;     // the file replaced
+  std::string temporary_;  // beside the target
+  int fd_ = -1;            // open and locked until the rename or removal
+};
+=======
 // A temporary file made beside `target` for writing it under another name
 // first: "." + the target's name + ".tmp-" + six letters or digits, created
 // with O_EXCL and `mode` (less the umask), and locked while `fd` is open, so
@@ -47,5 +79,6 @@ Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned 
 // Whether a save to `path` could create its temporary file: makes one and
 // removes it. Fails with the FileError that the save would meet.
 Status CheckFolderWritable(const std::string& path);
+>>>>>>> main
 
 }  // namespace qn::sdk::config

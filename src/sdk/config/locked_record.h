@@ -13,6 +13,7 @@
 // which must not call back into the same record.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -76,19 +77,27 @@ class LockedRecord {
     WriteTokens({{field, key, std::move(value)}});
   }
 
-  // Sets several token keys and saves the raw image once.
-  void WriteTokens(std::initializer_list<TokenChange> changes) {
+  // Sets several token keys and saves the raw image once, into the room
+  // `reserved` holds when given.
+  void WriteTokens(std::initializer_list<TokenChange> changes, SaveReservation* reserved = nullptr) {
     std::unique_lock lock(mutex_);
     EnsureLoaded();
-    // A file that was never read (created from defaults, or unreadable)
-    // leaves the image empty; start from the record so that the file keeps
-    // every key it must have.
-    if (data_.raw.empty()) data_.raw = nlohmann::json(codec_.encode(data_));
+    StartRawImage();
     for (const TokenChange& change : changes) {
       data_.*(change.field) = change.value;
       data_.raw[change.key] = change.value;
     }
-    Report(persistor_->Save(RawImageFile(data_.raw)));
+    RawImageFile file(data_.raw);
+    Report(reserved != nullptr ? reserved->Save(file) : persistor_->Save(file));
+  }
+
+  // The size of the file a token save would write now, before any change.
+  std::size_t TokenSaveSize() {
+    std::unique_lock lock(mutex_);
+    EnsureLoaded();
+    StartRawImage();
+    auto bytes = RawImageFile(data_.raw).Marshal();
+    return bytes ? bytes->size() : 0;
   }
 
   // Reads the file again, as another process may have changed it: the
@@ -126,6 +135,13 @@ class LockedRecord {
    private:
     const nlohmann::json& raw_;
   };
+
+  // A file that was never read (created from defaults, or unreadable)
+  // leaves the image empty; a token save starts from the record so that the
+  // file keeps every key it must have.
+  void StartRawImage() {
+    if (data_.raw.empty()) data_.raw = nlohmann::json(codec_.encode(data_));
+  }
 
   void EnsureLoaded() const {
     std::call_once(loaded_, [this] {

@@ -3,6 +3,9 @@
 // read and write through a Persistor; the disk is one implementation.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +25,14 @@ class DataInterface {
   virtual Status Unmarshal(std::string_view content) = 0;
 };
 
+// Room taken on the storage for one coming save.
+class SaveReservation {
+ public:
+  virtual ~SaveReservation() = default;
+  // Stores `data`, using the room taken; a reservation serves one save.
+  virtual Status Save(const DataInterface& data) = 0;
+};
+
 class Persistor {
  public:
   virtual ~Persistor() = default;
@@ -30,12 +41,16 @@ class Persistor {
   virtual Status Save(const DataInterface& data) = 0;
 
   // Serialises a read-change-save among every process that stores to the
-  // same place; held until the returned lock goes. Storage that nobody else
-  // shares needs none.
-  virtual Result<std::optional<FileLock>> LockAcrossProcesses() { return std::optional<FileLock>(); }
-  // Whether a Save could be carried out now, checked without changing what
-  // is stored; fails with the reason the Save would fail with.
-  virtual Status CheckWritable() const { return {}; }
+  // same place; held until the returned lock goes. Waits for it at most
+  // `wait`. Storage that nobody else shares, or that cannot lock, gives
+  // none (an empty lock).
+  virtual Result<std::optional<FileLock>> LockAcrossProcesses(std::chrono::milliseconds /*wait*/) {
+    return std::optional<FileLock>();
+  }
+  // Takes, now, the room that a save of up to `bytes` bytes needs, for a
+  // save that must not fail later; fails with the reason the save would
+  // fail with (no room, no right to write). Nothing stored changes.
+  virtual Result<std::unique_ptr<SaveReservation>> Reserve(std::size_t bytes);
 };
 
 }  // namespace qn::sdk::config

@@ -60,8 +60,11 @@ Result<const CurlLibrary*> Open(const std::string& name) {
 }  // namespace
 
 Result<const CurlLibrary*> LoadCurl(const std::string& name) {
-  static std::mutex mutex;
-  static std::map<std::string, Result<const CurlLibrary*>> loaded;
+  // Never destroyed: transports and handles that outlive the end of main
+  // (static ones) still find their library, and the loaded libraries stay
+  // reachable, so a leak checker does not count them.
+  static auto& mutex = *new std::mutex;
+  static auto& loaded = *new std::map<std::string, Result<const CurlLibrary*>>;
   std::lock_guard lock(mutex);
   auto it = loaded.find(name);
   if (it == loaded.end()) it = loaded.emplace(name, Open(name)).first;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "sdk/http/curl_failure.h"
@@ -48,28 +49,40 @@ struct CurlTransport::Exchange {
   bool handshake_timed_out = false;
   std::size_t max_body = kMaxJSONReplyBytes;
   bool too_large = false;
+  // No exception may cross libcurl's frames: a callback that runs out of
+  // memory stops the exchange, and RoundTrip throws once libcurl is done.
+  bool out_of_memory = false;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   // Returning less than was given makes libcurl stop the exchange.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* exchange = static_cast<Exchange*>(self);
-    std::string& body = exchange->response.body;
-    if (size * count > exchange->max_body - body.size()) {
-      exchange->too_large = true;
+    try {
+      return exchange->TakeBody(data, size * count);
+    } catch (const std::bad_alloc&) {
+      exchange->out_of_memory = true;
+      return 0;
+    }
+  }
+
+  size_t TakeBody(const char* data, size_t length) {
+    std::string& body = response.body;
+    if (length > max_body - body.size()) {
+      too_large = true;
       return 0;
     }
     // Grow geometrically, but never past the limit, so that a body near the
     // limit does not take twice its size. (A string's own reserve may double
     // what is asked for; a fresh string gets exactly the capacity asked.)
-    if (body.size() + size * count > body.capacity()) {
+    if (body.size() + length > body.capacity()) {
       std::string larger;
       // Powers of two, so that the last step lands on a limit that is one.
-      larger.reserve(std::min(exchange->max_body, std::bit_ceil(std::max(body.capacity() * 2, body.size() + size * count))));
+      larger.reserve(std::min(max_body, std::bit_ceil(std::max(body.capacity() * 2, body.size() + length))));
       larger.append(body);
       body.swap(larger);
     }
-    body.append(data, size * count);
-    return size * count;
+    body.append(data, length);
+    return length;
   }
 
   // A declared length over the limit stops the exchange before the body
@@ -88,12 +101,20 @@ struct CurlTransport::Exchange {
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto* exchange = static_cast<Exchange*>(self);
-    std::string_view line(data, size * count);
-    Response& response = exchange->response;
+    try {
+      return exchange->TakeHeader(data, size * count);
+    } catch (const std::bad_alloc&) {
+      exchange->out_of_memory = true;
+      return 0;
+    }
+  }
+
+  size_t TakeHeader(const char* data, size_t length) {
+    std::string_view line(data, length);
     if (line.starts_with("HTTP/")) {
       // A status line starts a new response (after an interim 1xx one).
       response.headers.clear();
-      exchange->headers_done = false;
+      headers_done = false;
       std::string_view rest = Trim(line);
       size_t space = rest.find(' ');
       response.protocol = std::string(rest.substr(0, space));
@@ -102,13 +123,13 @@ struct CurlTransport::Exchange {
       response.status = std::atoi(std::string(rest.substr(0, space)).c_str());
       response.reason = space == std::string_view::npos ? std::string() : std::string(Trim(rest.substr(space + 1)));
     } else if (Trim(line).empty()) {
-      exchange->headers_done = true;
+      headers_done = true;
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
       response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
       const Header& header = response.headers.back();
-      if (HeaderNameEquals(header.name, "Content-Length") && !exchange->AcceptLength(header.value)) return 0;
+      if (HeaderNameEquals(header.name, "Content-Length") && !AcceptLength(header.value)) return 0;
     }
-    return size * count;
+    return length;
   }
 
   // The first TLS record in either direction starts the handshake.
@@ -181,11 +202,9 @@ std::chrono::seconds StallLimit(const CurlOptions& options) {
 CurlTransport::CurlTransport(CurlOptions options) : options_(std::move(options)) {}
 
 CurlTransport::~CurlTransport() {
-  if (handle_ == nullptr && multi_ == nullptr) return;
-  auto lib = LoadCurl(options_.library);
-  if (!lib) return;
-  if (handle_ != nullptr) (*lib)->easy_cleanup(static_cast<CURL*>(handle_));
-  if (multi_ != nullptr) (*lib)->multi_cleanup(static_cast<CURLM*>(multi_));
+  if (library_ == nullptr) return;
+  if (handle_ != nullptr) library_->easy_cleanup(static_cast<CURL*>(handle_));
+  if (multi_ != nullptr) library_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 namespace {
@@ -304,6 +323,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   auto loaded = LoadCurl(options_.library);
   if (!loaded) return fail(FailureKind::kLibraryMissing, loaded.error().Text());
   const CurlLibrary& lib = **loaded;
+  library_ = &lib;
 
   // The handle and its connections are kept; its options start afresh.
   if (multi_ == nullptr) multi_ = lib.multi_init();
@@ -331,6 +351,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   // Options point into this frame; none may outlive it.
   lib.easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+  if (exchange.out_of_memory) throw std::bad_alloc();
   if (code == CURLE_OK && exchange.headers_done) return std::move(exchange.response);
   if (code == CURLE_OK) code = CURLE_GOT_NOTHING;  // the connection closed inside the reply's head
 

@@ -22,6 +22,8 @@
 
 namespace qn::sdk::http {
 
+struct CurlLibrary;
+
 // The stall time limit: ZEFRACLOUD_HTTP_STALL_TIMEOUT seconds when it holds a
 // positive integer, otherwise 60 seconds.
 std::chrono::seconds DefaultStallTimeout();
@@ -63,6 +65,9 @@ class CurlTransport final : public Transport {
   // TLS handshake can have a limit of its own) and keeps the connections.
   void* handle_ = nullptr;  // CURL*
   void* multi_ = nullptr;   // CURLM*
+  // The library the handles came from, kept for freeing them: it stays
+  // loaded until the process ends, whatever is destroyed before.
+  const CurlLibrary* library_ = nullptr;
 };
 
 // The process-wide transport with the default options, made on first use.

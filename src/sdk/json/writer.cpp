@@ -42,14 +42,15 @@ void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += kHex[code & 0xF];
 }
 
-// Deeper values are refused rather than risk the stack; nothing the system
-// reads is allowed to nest this deep.
-constexpr int kMaxDepth = 10000;
+// Deeper values are refused: nothing the system reads is allowed to nest
+// this deep. The writing itself keeps its own stack of open containers, so
+// the depth never depends on the size of the program's stack frames.
+constexpr size_t kMaxDepth = 10000;
 
+// A scalar as its token; fails for what JSON cannot carry.
 template <class J>
-Status WriteValue(Writer& out, const J& v, int depth) {
+Status WriteScalar(Writer& out, const J& v) {
   using nlohmann::detail::value_t;
-  if (depth > kMaxDepth) return Fail("json: nesting deeper than 10000 levels");
   switch (v.type()) {
     case value_t::null:
     case value_t::discarded:
@@ -77,29 +78,52 @@ Status WriteValue(Writer& out, const J& v, int depth) {
     case value_t::binary:
       return Fail("json: unsupported value: binary");
     case value_t::array:
-      out.BeginArray();
-      for (const auto& element : v) {
-        if (auto st = WriteValue(out, element, depth + 1); !st) return st;
-      }
-      out.EndArray();
-      return {};
     case value_t::object:
-      out.BeginObject();
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        out.Key(it.key());
-        if (auto st = WriteValue(out, it.value(), depth + 1); !st) return st;
-      }
-      out.EndObject();
-      return {};
+      break;
   }
   return {};
+}
+
+template <class J>
+Status WriteValue(Writer& out, const J& root) {
+  // One entry per open container: where its walk has got to.
+  struct Open {
+    typename J::const_iterator next;
+    typename J::const_iterator end;
+    bool object;
+  };
+  std::vector<Open> open;
+  const J* value = &root;
+  for (;;) {
+    if (value != nullptr) {
+      if (value->is_array() || value->is_object()) {
+        if (open.size() == kMaxDepth) return Fail("json: nesting deeper than 10000 levels");
+        const bool object = value->is_object();
+        object ? out.BeginObject() : out.BeginArray();
+        open.push_back({value->cbegin(), value->cend(), object});
+      } else if (auto st = WriteScalar(out, *value); !st) {
+        return st;
+      }
+    }
+    if (open.empty()) return {};
+    Open& top = open.back();
+    if (top.next == top.end) {
+      top.object ? out.EndObject() : out.EndArray();
+      open.pop_back();
+      value = nullptr;
+      continue;
+    }
+    if (top.object) out.Key(top.next.key());
+    value = &*top.next;
+    ++top.next;
+  }
 }
 
 template <class J>
 Result<std::string> WriteAny(const J& value, int indent) {
   std::string out;
   Writer writer(out, indent);
-  if (auto st = WriteValue(writer, value, 0); !st) return std::unexpected(st.error());
+  if (auto st = WriteValue(writer, value); !st) return std::unexpected(st.error());
   return out;
 }
 

@@ -2,12 +2,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
+#include <ostream>
 
 #include "sdk/config/core_config.h"
 #include "sdk/config/paths.h"
 #include "sdk/i18n/translate.h"
 #include "sdk/plugin/plugin_context_impl.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::plugin {
 namespace {
@@ -26,6 +29,15 @@ int SendMetadata(Plugin& plugin) {
   return 0;
 }
 
+// Whatever was being built is gone with the stack by now, so there is room
+// again to say what happened, as any failure is said.
+int ReportOutOfMemory() {
+  std::ostream& out = terminal::StandardOutput();
+  out << "FAILED\n" << i18n::T("There was not enough memory to finish the command; it was stopped.") << "\n\n";
+  out.flush();
+  return 1;
+}
+
 }  // namespace
 
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
@@ -38,19 +50,23 @@ bool IsMetadataRequest(const std::vector<std::string>& args) {
 }
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
-  // The colour decision is made once, before anything is printed, in both modes.
-  terminal::InitColors();
-  if (IsMetadataRequest(args)) return SendMetadata(plugin);
+  try {
+    // The colour decision is made once, before anything is printed, in both modes.
+    terminal::InitColors();
+    if (IsMetadataRequest(args)) return SendMetadata(plugin);
 
 #ifdef SIGXFSZ
-  // Past the user's file size limit a write then fails with EFBIG, which is
-  // reported (and the half-written file removed), instead of the signal
-  // ending the process without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
+    // Past the user's file size limit a write then fails with EFBIG, which is
+    // reported (and the half-written file removed), instead of the signal
+    // ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  std::unique_ptr<PluginContext> context = make_context(plugin.Name());
-  i18n::SetT(i18n::Tfunc({context->Locale()}));
-  return plugin.Run(*context, args);
+    std::unique_ptr<PluginContext> context = make_context(plugin.Name());
+    i18n::SetT(i18n::Tfunc({context->Locale()}));
+    return plugin.Run(*context, args);
+  } catch (const std::bad_alloc&) {
+    return ReportOutOfMemory();
+  }
 }
 
 }  // namespace qn::sdk::plugin

@@ -23,6 +23,8 @@ bool IsMetadataRequest(const std::vector<std::string>& args);
 // Metadata mode when `args` is exactly {"SendMetadata"}: writes the metadata
 // document to standard output. Any other argument list builds the context
 // and hands it with `args` to the plugin's Run. Returns the exit status.
+// Running out of memory anywhere ends the run as a failure ("FAILED" and a
+// sentence that says so, exit status 1).
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args,
                   const ContextFactory& make_context = InitPluginContext);
 

@@ -3,6 +3,8 @@
 #include <re2/re2.h>
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace qn::sdk::terminal {
 namespace {
 
@@ -33,6 +35,25 @@ const RE2& ColorSequence() {
   return pattern;
 }
 
+// The length of the colour sequence at the start of `text`, 0 when none is
+// there: ESC "[", optionally one or two digits and again optionally ";" and
+// one or two digits, then "m", "|" or "K" (what ColorSequence matches).
+std::size_t ColorSequenceLength(std::string_view text) {
+  if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[') return 0;
+  std::size_t at = 2;
+  auto digits = [&] {
+    std::size_t n = 0;
+    while (n < 2 && at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++n;
+    return n;
+  };
+  if (digits() > 0 && at + 1 < text.size() && text[at] == ';') {
+    const std::size_t semicolon = at++;
+    if (digits() == 0) at = semicolon;
+  }
+  if (at < text.size() && (text[at] == 'm' || text[at] == '|' || text[at] == 'K')) return at + 1;
+  return 0;
+}
+
 }  // namespace
 
 int CodePointWidth(char32_t c) {
@@ -59,6 +80,34 @@ std::size_t DisplayWidth(std::string_view text) {
     pos += static_cast<std::size_t>(n);
   }
   return width;
+}
+
+std::string CutToWidth(std::string_view text, std::size_t columns) {
+  // A character takes at most one column per byte: a short text fits.
+  if (text.size() <= columns || VisibleWidth(text) <= columns) return std::string(text);
+  static constexpr std::string_view kEllipsis = "\u2026";
+  const std::size_t room = columns - std::min<std::size_t>(columns, DisplayWidth(kEllipsis));
+  std::string out;
+  std::size_t width = 0;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (std::size_t sequence = ColorSequenceLength(text.substr(pos)); sequence > 0) {
+      out.append(text.substr(pos, sequence));
+      pos += sequence;
+      continue;
+    }
+    utf8proc_int32_t c;
+    utf8proc_ssize_t n = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
+    const std::size_t length = n <= 0 ? 1 : static_cast<std::size_t>(n);
+    const std::size_t taken = n <= 0 ? 1 : static_cast<std::size_t>(CodePointWidth(static_cast<char32_t>(c)));
+    if (width + taken > room) break;
+    width += taken;
+    out.append(text.substr(pos, length));
+    pos += length;
+  }
+  out.append(kEllipsis);
+  return out;
 }
 
 std::string StripColors(std::string_view text) {

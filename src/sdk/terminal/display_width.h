@@ -24,4 +24,9 @@ std::string StripColors(std::string_view text);
 // DisplayWidth of the text once its colour sequences are removed.
 inline std::size_t VisibleWidth(std::string_view text) { return DisplayWidth(StripColors(text)); }
 
+// The text when its VisibleWidth is at most `columns`; otherwise its longest
+// beginning that leaves one column free, followed by "…" (colour sequences
+// are kept whole and take no column).
+std::string CutToWidth(std::string_view text, std::size_t columns);
+
 }  // namespace qn::sdk::terminal

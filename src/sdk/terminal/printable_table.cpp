@@ -36,7 +36,7 @@ void PrintableTable::Add(std::vector<std::string> row) {
   for (std::size_t i = 0; i < height; ++i) {
     std::vector<std::string> physical;
     physical.reserve(cells.size());
-    for (const auto& lines : cells) physical.emplace_back(i < lines.size() ? lines[i] : std::string_view());
+    for (const auto& lines : cells) physical.push_back(i < lines.size() ? CutToWidth(lines[i], kMaxCellWidth) : "");
     rows_.push_back(std::move(physical));
   }
 }

@@ -1,6 +1,7 @@
 // PrintableTable: left-aligned columns separated by blanks, a bold header
 // line and the first cell of every data row in bold cyan. Widths are counted
-// in console columns, colour sequences excluded.
+// in console columns, colour sequences excluded; a cell line is shown at
+// most kMaxCellWidth columns wide.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,11 @@ namespace qn::sdk::terminal {
 
 class PrintableTable : public Table {
  public:
+  // The widest a line of a cell is shown; a wider one is cut and ends in
+  // "…". Every line of a column is padded to the column's widest, so one
+  // huge value would otherwise multiply the whole table's output.
+  static constexpr std::size_t kMaxCellWidth = 1024;
+
   PrintableTable(std::ostream& writer, std::vector<std::string> headers);
 
   // Queues a row; a cell holding line breaks spreads over several lines.

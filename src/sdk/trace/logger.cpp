@@ -75,30 +75,70 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The trace holds whole requests and replies: the file is never reached
-// through a symbolic link (another user's link could point anywhere), is
-// created owner-only, and an existing regular file that others may read is
-// tightened to owner-only before anything is written to it. A file of
-// someone else's that others may read is refused. Devices (/dev/null) are
-// used as they are. On failure, the reason.
+// Whether `info` is the object behind one of our own output streams, which
+// the process writes to already, whoever owns it.
+bool IsOwnOutputStream(const struct stat& info) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (::fstat(fd, &stream) == 0 && stream.st_dev == info.st_dev && stream.st_ino == info.st_ino) return true;
+  }
+  return false;
+}
+
+// The trace holds whole requests and replies, so where it goes is checked
+// here and not left to the kernel (which may follow any link):
+// - a symbolic link is followed only when it is the user's own or the
+//   system's (root's: /dev/stdout, /dev/fd/N); another user's link, in a
+//   shared folder in particular, is refused, and a link that appears
+//   between the check and the open is not followed;
+// - what is opened must be the user's own: a regular file, a named pipe or
+//   a socket of another user is refused, and so is a device of another user
+//   (devices of the system, such as /dev/null, are used as they are); the
+//   process's own output and error streams are always accepted;
+// - a named pipe is opened without waiting: when nobody reads it, the
+//   trace fails at once instead of hanging the command;
+// - a file is created owner-only, and an existing regular file of the user
+//   that others may read is tightened to owner-only before anything is
+//   written to it.
+// On failure, the reason.
 std::expected<int, std::string> OpenTraceFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const uid_t me = ::geteuid();
+  bool follow = false;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (link.st_uid != me && link.st_uid != 0)
+      return std::unexpected("a symbolic link of another user is not followed");
+    follow = true;
+  }
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW);
+  int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) {
     if (errno == ELOOP) return std::unexpected("a symbolic link is not followed");
+    if (errno == ENXIO) return std::unexpected("nobody reads the named pipe");
     return std::unexpected(std::strerror(errno));
   }
-  struct stat info{};
-  if (::fstat(fd, &info) != 0) {
-    std::string reason = std::strerror(errno);
+  auto refuse = [fd](std::string reason) {
     ::close(fd);
-    return std::unexpected(reason);
-  }
-  if (S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
-    if (info.st_uid != ::geteuid() || ::fchmod(fd, info.st_mode & 0700) != 0) {
-      ::close(fd);
-      return std::unexpected("the file is readable by others");
+    return std::unexpected(std::move(reason));
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+  const bool stream = IsOwnOutputStream(info);
+  const bool own = info.st_uid == me || stream;
+  if (S_ISREG(info.st_mode)) {
+    if (!own) return refuse("the file belongs to another user");
+    if (!stream && (info.st_mode & 077) != 0 && ::fchmod(fd, info.st_mode & 0700) != 0) {
+      return refuse("the file is readable by others");
     }
+  } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    if (!own) return refuse("the named pipe belongs to another user");
+  } else if (S_ISCHR(info.st_mode)) {
+    if (!own && info.st_uid != 0) return refuse("the device belongs to another user");
+  } else {
+    return refuse("it is neither a file, a pipe nor a device");
   }
+  // Writes wait for a slow reader as they would on any stream.
+  if (int status = ::fcntl(fd, F_GETFL); status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return fd;
 }
 

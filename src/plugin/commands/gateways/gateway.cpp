@@ -6,6 +6,7 @@
 #include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/flag_readers.h"
 #include "plugin/utils/json_output.h"
+#include "plugin/utils/list_command.h"
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
@@ -46,28 +47,15 @@ sdk::Status Gateway::List(const Invocation& invocation) {
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
   if (!json) UI.Say(T("Listing Gateways under account {{.AccountName}} as user {{.Username}}...", utils::ProgressData(Context)));
 
+  gw::GetGatewaysParams params;
+  params.Limit = 0;
+  params.Version = Version;
   auto gateways = utils::ReadAllPages(&models::GetGatewaysOKBody::Gateways,
-                                      [&](const std::string& start) -> sdk::Result<models::GetGatewaysOKBody> {
-                                        gw::GetGatewaysParams params;
-                                        params.Limit = 0;
-                                        if (!start.empty()) params.Start = start;
-                                        params.Version = Version;
-                                        auto page = Client->GetGateways(&params);
-                                        if (!page) return std::unexpected(page.error());
-                                        return std::move(page->Payload);
-                                      });
-  if (!gateways) {
-    UI.Failed(T("Failed to List Gateways."));
-    return sdk::Fail(utils::FailGotError(gateways.error(), UI));
-  }
-  if (json) {
-    utils::WriteJSON(*gateways, UI);
-  } else if (gateways->empty()) {
-    UI.Say(T("No Gateways were found."));
-  } else {
-    PrintGatewayTable(*gateways, UI);
-  }
-  return {};
+                                      utils::PageFetcher(std::move(params), [this](const gw::GetGatewaysParams* page) {
+                                        return Client->GetGateways(page);
+                                      }));
+  return utils::ShowList(gateways, json, UI, T("Failed to List Gateways."), T("No Gateways were found."),
+                         PrintGatewayTable);
 }
 
 sdk::Status Gateway::Get(const Invocation& invocation) {

@@ -8,6 +8,7 @@
 #include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/flag_readers.h"
 #include "plugin/utils/json_output.h"
+#include "plugin/utils/list_command.h"
 #include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
@@ -52,29 +53,16 @@ sdk::Status VirtualConnection::List(const Invocation& invocation) {
   }
 
   // No page size is asked for: the service chooses it.
+  vc::GetGatewaysGatewayIDVirtualConnectionsParams params;
+  params.GatewayID = gateway_id;
+  params.Version = Version;
   auto connections = utils::ReadAllPages(
       &models::GetGatewaysGatewayIDVirtualConnectionsOKBody::VirtualConnections,
-      [&](const std::string& start) -> sdk::Result<models::GetGatewaysGatewayIDVirtualConnectionsOKBody> {
-        vc::GetGatewaysGatewayIDVirtualConnectionsParams params;
-        params.GatewayID = gateway_id;
-        if (!start.empty()) params.Start = start;
-        params.Version = Version;
-        auto page = Client->GetGatewaysGatewayIDVirtualConnections(&params);
-        if (!page) return std::unexpected(page.error());
-        return std::move(page->Payload);
-      });
-  if (!connections) {
-    UI.Failed(T("Failed to list virtual connections for the gateway."));
-    return sdk::Fail(utils::FailGotError(connections.error(), UI));
-  }
-  if (json) {
-    utils::WriteJSON(*connections, UI);
-  } else if (connections->empty()) {
-    UI.Say(T("No gateway virual connections were found."));
-  } else {
-    PrintVirtualConnectionTable(*connections, UI);
-  }
-  return {};
+      utils::PageFetcher(std::move(params), [this](const vc::GetGatewaysGatewayIDVirtualConnectionsParams* page) {
+        return Client->GetGatewaysGatewayIDVirtualConnections(page);
+      }));
+  return utils::ShowList(connections, json, UI, T("Failed to list virtual connections for the gateway."),
+                         T("No gateway virual connections were found."), PrintVirtualConnectionTable);
 }
 
 sdk::Status VirtualConnection::Get(const Invocation& invocation) {

@@ -134,29 +134,38 @@ TEST(FailGotError, ReportsTheTextAndTellsATimeOutByItsKind) {
   }
 }
 
-TEST(ReadAllPages, StopsAtARepeatedStartOrAfterTheLastAllowedPage) {
+TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit) {
   using client::models::GetGatewaysOKBody;
-  auto page_linking_to = [](const std::string& start) {
-    GetGatewaysOKBody page;
-    page.Gateways.emplace(1);
-    page.Next.emplace();
-    page.Next->Href = "https://x/v1/gateways?start=" + start;
+  using Page = client::operation::PayloadResult<GetGatewaysOKBody>;
+  auto page_linking_to = [](const std::string& start, std::size_t bytes) {
+    Page page;
+    page.Payload.Gateways.emplace(1);
+    page.Payload.Next.emplace();
+    page.Payload.Next->Href = "https://x/v1/gateways?start=" + start;
+    page.BodyBytes = bytes;
     return page;
   };
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
   struct {
     const char* name;
     std::function<std::string(int)> next_start;  // of the page fetched as number n
+    std::size_t page_bytes;
     size_t fetches;
     std::string error;
   } cases[] = {
-      {"endless", [](int n) { return std::to_string(n + 1); }, kMaxPages, TooManyPagesError().Text()},
-      {"back to the first", [](int n) { return n < 3 ? std::to_string(n + 1) : "1"; }, 4, RepeatedPageError().Text()},
-      {"to itself", [](int) { return std::string("same"); }, 2, RepeatedPageError().Text()},
+      {"endless", [](int n) { return std::to_string(n + 1); }, 1, kMaxPages, TooManyPagesError().Text()},
+      {"back to the first", [](int n) { return n < 3 ? std::to_string(n + 1) : "1"; }, 1, 4,
+       RepeatedPageError().Text()},
+      {"to itself", [](int) { return std::string("same"); }, 1, 2, RepeatedPageError().Text()},
+      {"endless pages of 100 MiB", [](int n) { return std::to_string(n + 1); }, 100 * kMiB, 3,
+       ListTooLargeError(kMaxListBytes).Text()},
+      {"endless pages of 256 MiB, the first within the limit", [](int n) { return std::to_string(n + 1); },
+       kMaxListBytes, 2, ListTooLargeError(kMaxListBytes).Text()},
   };
   for (const auto& c : cases) {
     size_t fetches = 0;
-    auto fetch = [&](const std::string&) -> sdk::Result<GetGatewaysOKBody> {
-      return page_linking_to(c.next_start(static_cast<int>(fetches++)));
+    auto fetch = [&](const std::string&) -> sdk::Result<Page> {
+      return page_linking_to(c.next_start(static_cast<int>(fetches++)), c.page_bytes);
     };
     auto items = ReadAllPages(&GetGatewaysOKBody::Gateways, fetch);
     ASSERT_FALSE(items) << c.name;
@@ -164,6 +173,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartOrAfterTheLastAllowedPage) {
     EXPECT_EQ(fetches, c.fetches) << c.name;
   }
   EXPECT_EQ(TooManyPagesError().Text(), "The list has more than 10000 pages; it was stopped.");
+  EXPECT_EQ(ListTooLargeError(kMaxListBytes).Text(), "The list is larger than 256 MiB; it was stopped.");
 }
 
 TEST(GetNext, TakesTheStartParameterOfTheNextLink) {

@@ -50,5 +50,24 @@ TEST(DisplayWidth, StripsColorSequencesOnly) {
   EXPECT_EQ(VisibleWidth("\x1b[36;1m\xe4\xb8\xad\x1b[0m"), 2u);
 }
 
+TEST(DisplayWidth, CutsToAWidthWithAnEllipsis) {
+  const std::string ellipsis = "\xe2\x80\xa6";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t columns;
+    std::string want;
+  } cases[] = {
+      {"fits exactly", "abcde", 5, "abcde"},
+      {"one column too many", "abcdef", 5, "abcd" + ellipsis},
+      {"many bytes, few columns: fits", "\xc3\xa9\xc3\xa9\xc3\xa9", 3, "\xc3\xa9\xc3\xa9\xc3\xa9"},
+      {"a wide character is not split", "a\xe4\xb8\xad\xe6\x96\x87", 3, "a" + ellipsis},
+      {"colour sequences take no column and stay whole", "\x1b[36;1mabc\x1b[0m", 3, "\x1b[36;1mabc\x1b[0m"},
+      {"a colour sequence after the cut is dropped", "\x1b[1mabcdef\x1b[0m", 3, "\x1b[1mab" + ellipsis},
+      {"invalid bytes count one each and are kept", "\xff\xfe\xfd\xfc", 3, "\xff\xfe" + ellipsis},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutToWidth(c.text, c.columns), c.want) << c.name;
+}
+
 }  // namespace
 }  // namespace qn::sdk::terminal

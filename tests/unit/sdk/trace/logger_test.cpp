@@ -54,15 +54,14 @@ TEST(NewLoggerTest, UnopenableFileFallsBackToErrorOutputWithMessage) {
                      ": No such file or directory\n\nstill traced\n");
 }
 
-TEST(NewLoggerTest, ASymbolicLinkIsNotFollowedAndAFileOthersCanReadIsTightened) {
+TEST(NewLoggerTest, TheUsersOwnLinkIsFollowedAndAFileOthersCanReadIsTightened) {
   TempDir dir;
   std::string target = dir / "elsewhere";
   std::string link = dir / "trace.log";
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   std::string err = CaptureStderr([&] { NewFileLogger(link)->Print("traced"); });
-  EXPECT_EQ(err, "An error occurred when creating log file '" + link + "':\nopen " + link +
-                     ": a symbolic link is not followed\n\ntraced\n");
-  EXPECT_EQ(::access(target.c_str(), F_OK), -1) << "nothing is created through the link";
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(ReadFile(target), "traced\n");
 
   std::string shared = dir / "shared.log";
   int fd = ::open(shared.c_str(), O_WRONLY | O_CREAT, 0600);
