@@ -34,7 +34,6 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace = true,
                            unsigned mode = 0600);
 
-<<<<<<< HEAD
 // A coming WriteFileAtomically of `path` whose room on the disk is taken
 // before its content is known: the temporary file is made at once and given
 // `bytes` bytes of disk space, synced, so that a full disk or a file-size
@@ -64,7 +63,7 @@ class ReservedReplacement {
   std::string temporary_;  // beside the target
   int fd_ = -1;            // open and locked until the rename or removal
 };
-=======
+
 // A temporary file made beside `target` for writing it under another name
 // first: "." + the target's name + ".tmp-" + six letters or digits, created
 // with O_EXCL and `mode` (less the umask), and locked while `fd` is open, so
@@ -75,10 +74,5 @@ struct TemporaryFile {
   std::string path;
 };
 Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned mode);
-
-// Whether a save to `path` could create its temporary file: makes one and
-// removes it. Fails with the FileError that the save would meet.
-Status CheckFolderWritable(const std::string& path);
->>>>>>> main
 
 }  // namespace qn::sdk::config
