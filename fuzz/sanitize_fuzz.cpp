@@ -3,9 +3,12 @@
 // quote inside the value), as a header line, as a form or query parameter
 // and as a bearer or basic credential in running text. The secret is a run
 // of hex digits that the filler, as written in the text, does not contain,
-// so any copy of it in the output is a leak. It always holds a digit: after
-// "Bearer" a plain lower-case word is a sentence, not a credential. Any
-// input is also masked as it stands, for crashes.
+// so any copy of it in the output is a leak. It always holds a digit and is
+// at least 20 characters long, the shape of a bearer token (a short word
+// after "Bearer" is a sentence, not a credential); after "Basic" it is
+// planted as the base64 of "user:secret", the shape of a Basic credential,
+// and that encoding is what must not survive. Any input is also masked as it
+// stands, for crashes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,20 +25,54 @@ std::string Quoted(std::string_view text) {
   return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string Base64(std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 2]);
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+  }
+  return out;
+}
+
+// What stands after an authorization scheme: a Basic credential is the
+// base64 of "user:secret", a bearer token the secret itself.
+std::string Credential(std::string_view scheme, const std::string& secret) {
+  return scheme == "Basic " ? Base64("user:" + secret) : secret;
+}
+
 template <size_t N>
 std::string_view Pick(const std::string_view (&choices)[N], uint8_t selector) {
   return choices[selector % N];
+}
+
+constexpr std::string_view kSchemes[] = {"Bearer ", "Basic ", "bearer "};
+
+// The scheme a planted text puts before the secret, or none.
+std::string_view SchemeOf(uint8_t kind, uint8_t key, uint8_t blanks) {
+  switch (kind % 4) {
+    case 1:
+      return Pick(kSchemes, blanks >> 4);
+    case 3:
+      return Pick(kSchemes, key);
+    default:
+      return {};
+  }
 }
 
 std::string Plant(uint8_t kind, uint8_t key, uint8_t blanks, const std::string& secret, std::string_view before,
                   std::string_view after) {
   static constexpr std::string_view kJsonKeys[] = {"refresh_token", "access_token", "IAMRefreshToken", "client_secret",
                                                    "api_key",       "password",     "apikey",          "passcode"};
-  static constexpr std::string_view kHeaders[] = {"Authorization", "Proxy-Authorization", "X-Auth-Refresh-Token",
-                                                  "Set-Cookie",    "Cookie",              "authorization"};
+  static constexpr std::string_view kHeaders[] = {
+      "Authorization", "Proxy-Authorization", "X-Auth-Refresh-Token", "Set-Cookie", "Cookie", "authorization"};
   static constexpr std::string_view kFormKeys[] = {"refresh_token", "client_secret", "password",
                                                    "apikey",        "api_key",       "passcode"};
-  static constexpr std::string_view kSchemes[] = {"Bearer ", "Basic ", "bearer "};
   static constexpr std::string_view kBlanks[] = {"", " ", "  ", "\t"};
   std::string_view pad = Pick(kBlanks, blanks);
   switch (kind % 4) {
@@ -46,11 +83,13 @@ std::string Plant(uint8_t kind, uint8_t key, uint8_t blanks, const std::string& 
     }
     case 1:
       return std::string(before) + "\n" + std::string(Pick(kHeaders, key)) + ":" + std::string(pad) +
-             std::string(Pick(kSchemes, blanks >> 4)) + secret + "\r\n" + std::string(after);
+             std::string(Pick(kSchemes, blanks >> 4)) + Credential(Pick(kSchemes, blanks >> 4), secret) + "\r\n" +
+             std::string(after);
     case 2:
       return std::string(before) + "&" + std::string(Pick(kFormKeys, key)) + "=" + secret + "&" + std::string(after);
     default:
-      return std::string(before) + " " + std::string(Pick(kSchemes, key)) + secret + " " + std::string(after);
+      return std::string(before) + " " + std::string(Pick(kSchemes, key)) + Credential(Pick(kSchemes, key), secret) +
+             " " + std::string(after);
   }
 }
 
@@ -70,17 +109,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (secret.size() < 12) return 0;
   // A credential carries a digit; a run of plain letters may be a word.
   if (secret.find_first_of("0123456789") == std::string::npos) secret += '7';
+  while (secret.size() < 20) secret += secret;
   rest.remove_prefix(cut + 1);
   cut = rest.find('\0');
   std::string_view before = rest.substr(0, cut);
   std::string_view after = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  std::string_view scheme = SchemeOf(kind, key, blanks);
+  std::string planted = scheme.empty() ? secret : Credential(scheme, secret);
   // The filler, as it stands in the text (JSON escapes included), must not
-  // hold the secret already.
-  if (Plant(kind, key, blanks, "#", before, after).find(secret) != std::string::npos) return 0;
+  // hold the secret or its planted form already.
+  std::string filler = Plant(kind, key, blanks, "#", before, after);
+  if (filler.find(secret) != std::string::npos || filler.find(planted) != std::string::npos) return 0;
 
   std::string text = Plant(kind, key, blanks, secret, before, after);
   std::string masked = qn::sdk::trace::Sanitize(text);
-  if (masked.find(secret) != std::string::npos) {
+  if (masked.find(secret) != std::string::npos || masked.find(planted) != std::string::npos) {
     std::fprintf(stderr, "secret %s survived in:\n%s\n", secret.c_str(), masked.c_str());
     std::abort();
   }
