@@ -5,8 +5,8 @@
 
 #include <regex>
 
-#include "common/encoding.h"
 #include "sandbox/pdf.h"
+#include "sdk/text/base64.h"
 #include "support/sandbox_client.h"
 #include "support/sandbox_fixture.h"
 
@@ -61,9 +61,10 @@ TEST(SandboxApi, TokenFromPasswordGrantListsGatewaysOverTls) {
   // The access token is JWT-shaped, with the e-mail, the account and exp in its claims.
   std::string access = reply["access_token"];
   auto dot = access.find('.');
-  std::string claims_text;
-  ASSERT_TRUE(tools::Base64Decode(access.substr(dot + 1, access.rfind('.') - dot - 1), claims_text));
-  Json claims = Json::parse(claims_text);
+  auto claims_text = sdk::text::Base64Decode(access.substr(dot + 1, access.rfind('.') - dot - 1),
+                                             sdk::text::Base64Alphabet::kURLSafe, sdk::text::Base64Padding::kUnpadded);
+  ASSERT_TRUE(claims_text);
+  Json claims = Json::parse(*claims_text);
   EXPECT_EQ(claims["email"], "dev@example.com");
   EXPECT_EQ(claims["account"]["bss"], fixture.sandbox().tokens().account().guid);
   EXPECT_EQ(claims["exp"], reply["expiration"]);

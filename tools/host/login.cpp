@@ -2,8 +2,8 @@
 
 #include <httplib.h>
 
-#include "common/encoding.h"
 #include "host/config_files.h"
+#include "sdk/text/base64.h"
 
 namespace qn::tools::host {
 namespace {
@@ -14,9 +14,10 @@ Ordered Claims(const std::string& token) {
   auto first = token.find('.');
   auto second = token.find('.', first + 1);
   if (first == std::string::npos || second == std::string::npos) return Ordered::object();
-  std::string payload;
-  if (!Base64Decode(token.substr(first + 1, second - first - 1), payload)) return Ordered::object();
-  Ordered claims = Ordered::parse(payload, nullptr, false);
+  auto payload = sdk::text::Base64Decode(token.substr(first + 1, second - first - 1),
+                                         sdk::text::Base64Alphabet::kURLSafe, sdk::text::Base64Padding::kUnpadded);
+  if (!payload) return Ordered::object();
+  Ordered claims = Ordered::parse(*payload, nullptr, false);
   return claims.is_object() ? claims : Ordered::object();
 }
 

@@ -6,8 +6,9 @@
 
 #include <httplib.h>
 
-#include "common/encoding.h"
+#include "common/random_ids.h"
 #include "sandbox/sandbox.h"
+#include "sdk/text/base64.h"
 
 namespace qn::tools::sandbox {
 namespace {
@@ -28,8 +29,9 @@ std::map<std::string, std::string> FormFields(const Request& req) {
 bool BasicCredentials(const Request& req, std::string& id, std::string& secret) {
   std::string header = req.get_header_value("Authorization");
   if (header.size() < 6 || strncasecmp(header.c_str(), "Basic ", 6) != 0) return false;
-  std::string decoded;
-  if (!Base64Decode(header.substr(6), decoded)) return false;
+  auto credentials = sdk::text::Base64Decode(header.substr(6), sdk::text::Base64Alphabet::kStandard);
+  if (!credentials) return false;
+  const std::string& decoded = *credentials;
   auto colon = decoded.find(':');
   if (colon == std::string::npos) return false;
   id = decoded.substr(0, colon);

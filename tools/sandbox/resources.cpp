@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "common/encoding.h"
+#include "sdk/text/base64.h"
 
 namespace qn::tools::sandbox {
 namespace {
@@ -24,7 +24,7 @@ models::DateTime Now() {
 nlohmann::json SaveGateway(const GatewayEntry& gateway) {
   nlohmann::json saved = Plain(gateway.record);
   saved["sandbox_loa_reject_reason"] = gateway.loa_reject_reason;
-  saved["sandbox_completion_notice"] = Base64Encode(gateway.completion_notice);
+  saved["sandbox_completion_notice"] = sdk::text::Base64Encode(gateway.completion_notice);
   return saved;
 }
 
@@ -36,9 +36,11 @@ sdk::Result<GatewayEntry> LoadGateway(const nlohmann::json& saved) {
     gateway.loa_reject_reason = reason->get<std::string>();
   }
   if (auto notice = saved.find("sandbox_completion_notice"); notice != saved.end() && notice->is_string()) {
-    if (!Base64Decode(notice->get<std::string>(), gateway.completion_notice)) {
+    auto document = sdk::text::Base64Decode(notice->get<std::string>(), sdk::text::Base64Alphabet::kStandard);
+    if (!document) {
       return sdk::Fail("the saved completion notice of gateway " + record->ID + " is not valid base64");
     }
+    gateway.completion_notice = std::move(*document);
   }
   return gateway;
 }

@@ -8,7 +8,7 @@
 
 #include "common/atomic_file.h"
 #include "common/certificates.h"
-#include "common/encoding.h"
+#include "common/random_ids.h"
 #include "sandbox/service_error.h"
 
 namespace qn::tools::sandbox {

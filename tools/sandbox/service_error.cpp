@@ -3,7 +3,7 @@
 #include <httplib.h>
 
 #include "client/models/qnerror.h"
-#include "common/encoding.h"
+#include "common/random_ids.h"
 
 namespace qn::tools::sandbox {
 namespace {

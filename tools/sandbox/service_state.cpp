@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "common/atomic_file.h"
-#include "common/encoding.h"
+#include "common/random_ids.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/pdf.h"
 

@@ -3,16 +3,22 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include "common/encoding.h"
+#include "common/random_ids.h"
+#include "sdk/text/base64.h"
 
 namespace qn::tools::sandbox {
 namespace {
+
+// The unpadded URL-safe base64 of the parts of a token.
+std::string Base64URL(std::string_view bytes) {
+  return sdk::text::Base64Encode(bytes, sdk::text::Base64Alphabet::kURLSafe, sdk::text::Base64Padding::kUnpadded);
+}
 
 std::string Digest(const std::string& token) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_Digest(token.data(), token.size(), out, &size, EVP_sha256(), nullptr);
-  return Base64Encode(std::string_view(reinterpret_cast<char*>(out), size), true, false);
+  return Base64URL(std::string_view(reinterpret_cast<char*>(out), size));
 }
 
 std::string Hmac(const std::string& key, const std::string& data) {
@@ -65,10 +71,10 @@ std::string TokenIssuer::MakeJwt(TokenKind kind, const std::string& email, long 
               {"email", email},                {"iat", now},            {"exp", expiration},
               {"iss", issuer_ + "/oauth/token"}};
   }
-  std::string header = Base64Encode(R"({"alg":"HS256","typ":"JWT"})", true, false);
-  std::string payload = Base64Encode(claims.dump(), true, false);
+  std::string header = Base64URL(R"({"alg":"HS256","typ":"JWT"})");
+  std::string payload = Base64URL(claims.dump());
   std::string signing_input = header + "." + payload;
-  return signing_input + "." + Base64Encode(Hmac(signing_key_, signing_input), true, false);
+  return signing_input + "." + Base64URL(Hmac(signing_key_, signing_input));
 }
 
 IssuedTokens TokenIssuer::Issue(TokenKind kind, const std::string& email) {

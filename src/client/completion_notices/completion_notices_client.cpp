@@ -20,10 +20,4 @@ sdk::Result<PutGatewaysGatewayIDCompletionNoticesCreated> Client::PutGatewaysGat
   return operation::Send<PutGatewaysGatewayIDCompletionNoticesOperation>(api_, params);
 }
 
-std::unique_ptr<CompletionNoticesClient> NewClient(sdk::plugin::PluginContext& context,
-                                                   std::shared_ptr<sdk::http::Transport> transport,
-                                                   std::string base_url) {
-  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
-}
-
 }  // namespace qn::client::completion_notices

@@ -77,19 +77,4 @@ struct PutGatewaysGatewayIDCompletionNoticesOperation {
   using Failures = op::Statuses<400, 404, 500>;
 };
 
-// ---- readers ----
-
-using GetGatewaysGatewayIDCompletionNoticesReader = op::Reader<GetGatewaysGatewayIDCompletionNoticesOperation>;
-using PutGatewaysGatewayIDCompletionNoticesReader = op::Reader<PutGatewaysGatewayIDCompletionNoticesOperation>;
-
-// ---- typed failures ----
-
-using GetGatewaysGatewayIDCompletionNoticesNotFound = op::Failure<GetGatewaysGatewayIDCompletionNoticesOperation, 404>;
-using GetGatewaysGatewayIDCompletionNoticesInternalServerError =
-    op::Failure<GetGatewaysGatewayIDCompletionNoticesOperation, 500>;
-using PutGatewaysGatewayIDCompletionNoticesBadRequest = op::Failure<PutGatewaysGatewayIDCompletionNoticesOperation, 400>;
-using PutGatewaysGatewayIDCompletionNoticesNotFound = op::Failure<PutGatewaysGatewayIDCompletionNoticesOperation, 404>;
-using PutGatewaysGatewayIDCompletionNoticesInternalServerError =
-    op::Failure<PutGatewaysGatewayIDCompletionNoticesOperation, 500>;
-
 }  // namespace qn::client::completion_notices

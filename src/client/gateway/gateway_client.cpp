@@ -28,11 +28,6 @@ sdk::Result<PostGatewaysCreated> Client::PostGateways(const PostGatewaysParams* 
   return operation::Send<PostGatewaysOperation>(api_, params);
 }
 
-std::unique_ptr<GatewayClient> NewClient(sdk::plugin::PluginContext& context,
-                                         std::shared_ptr<sdk::http::Transport> transport, std::string base_url) {
-  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
-}
-
 }  // namespace qn::client::gateway
 
 namespace qn::client::operation {

@@ -41,9 +41,4 @@ class Client : public GatewayClient {
   api_client::APIClient api_;
 };
 
-// A client of the service at `base_url`; without a transport of its own the
-// API client makes the standard one.
-std::unique_ptr<GatewayClient> NewClient(sdk::plugin::PluginContext& context,
-                                         std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
-
 }  // namespace qn::client::gateway

@@ -135,20 +135,14 @@ struct DeleteGatewaysIDOperation {
 using GetGatewaysReader = op::Reader<GetGatewaysOperation>;
 using GetGatewaysIDReader = op::Reader<GetGatewaysIDOperation>;
 using PostGatewaysReader = op::Reader<PostGatewaysOperation>;
-using PatchGatewaysIDReader = op::Reader<PatchGatewaysIDOperation>;
 using DeleteGatewaysIDReader = op::Reader<DeleteGatewaysIDOperation>;
 
 // ---- typed failures ----
 
-using GetGatewaysNotFound = op::Failure<GetGatewaysOperation, 404>;
 using GetGatewaysInternalServerError = op::Failure<GetGatewaysOperation, 500>;
 using GetGatewaysIDNotFound = op::Failure<GetGatewaysIDOperation, 404>;
-using GetGatewaysIDInternalServerError = op::Failure<GetGatewaysIDOperation, 500>;
 using PostGatewaysBadRequest = op::Failure<PostGatewaysOperation, 400>;
-using PostGatewaysNotFound = op::Failure<PostGatewaysOperation, 404>;
-using PostGatewaysInternalServerError = op::Failure<PostGatewaysOperation, 500>;
 using PatchGatewaysIDNotFound = op::Failure<PatchGatewaysIDOperation, 404>;
-using PatchGatewaysIDInternalServerError = op::Failure<PatchGatewaysIDOperation, 500>;
 using DeleteGatewaysIDNotFound = op::Failure<DeleteGatewaysIDOperation, 404>;
 
 }  // namespace qn::client::gateway

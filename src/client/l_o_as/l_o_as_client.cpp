@@ -14,9 +14,4 @@ sdk::Result<GetGatewaysGatewayIDLoasOK> Client::GetGatewaysGatewayIDLoas(const G
   return operation::Send<GetGatewaysGatewayIDLoasOperation>(api_, params);
 }
 
-std::unique_ptr<LOAsClient> NewClient(sdk::plugin::PluginContext& context,
-                                      std::shared_ptr<sdk::http::Transport> transport, std::string base_url) {
-  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
-}
-
 }  // namespace qn::client::l_o_as

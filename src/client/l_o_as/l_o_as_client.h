@@ -1,6 +1,4 @@
 // The LOA endpoint module: download a gateway's letter of authorisation.
-// Commands hold the LOAsClient interface, so tests can put a fake in its
-// place.
 #pragma once
 
 #include <memory>
@@ -16,27 +14,14 @@ namespace qn::client::l_o_as {
 
 // The operation takes its parameter record (a null one fails with
 // "parameter cannot be nil") and returns its success record or the error.
-class LOAsClient {
- public:
-  virtual ~LOAsClient() = default;
-  virtual sdk::Result<GetGatewaysGatewayIDLoasOK> GetGatewaysGatewayIDLoas(
-      const GetGatewaysGatewayIDLoasParams* params) = 0;
-};
-
-class Client : public LOAsClient {
+class Client {
  public:
   Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
 
-  sdk::Result<GetGatewaysGatewayIDLoasOK> GetGatewaysGatewayIDLoas(
-      const GetGatewaysGatewayIDLoasParams* params) override;
+  sdk::Result<GetGatewaysGatewayIDLoasOK> GetGatewaysGatewayIDLoas(const GetGatewaysGatewayIDLoasParams* params);
 
  private:
   api_client::APIClient api_;
 };
-
-// A client of the service at `base_url`; without a transport of its own the
-// API client makes the standard one.
-std::unique_ptr<LOAsClient> NewClient(sdk::plugin::PluginContext& context,
-                                      std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
 
 }  // namespace qn::client::l_o_as

@@ -44,13 +44,4 @@ struct GetGatewaysGatewayIDLoasOperation {
   using Failures = op::Statuses<404, 500>;
 };
 
-// ---- readers ----
-
-using GetGatewaysGatewayIDLoasReader = op::Reader<GetGatewaysGatewayIDLoasOperation>;
-
-// ---- typed failures ----
-
-using GetGatewaysGatewayIDLoasNotFound = op::Failure<GetGatewaysGatewayIDLoasOperation, 404>;
-using GetGatewaysGatewayIDLoasInternalServerError = op::Failure<GetGatewaysGatewayIDLoasOperation, 500>;
-
 }  // namespace qn::client::l_o_as

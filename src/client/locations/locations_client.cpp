@@ -18,11 +18,6 @@ sdk::Result<GetOfferingTypesOfferingTypeLocationsOK> Client::GetOfferingTypesOff
   return operation::Send<GetOfferingTypesOfferingTypeLocationsOperation>(api_, params);
 }
 
-std::unique_ptr<LocationsClient> NewClient(sdk::plugin::PluginContext& context,
-                                           std::shared_ptr<sdk::http::Transport> transport, std::string base_url) {
-  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
-}
-
 }  // namespace qn::client::locations
 
 namespace qn::client::operation {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/models/fast_json_reader.h"
+#include "sdk/json/parser_message.h"
 
 namespace qn::client::models::detail {
 namespace {
@@ -281,11 +282,7 @@ Step CheckNesting(std::string_view bytes) {
 }
 
 Problem SyntaxProblem(std::string what) {
-  // Drop the parser's "[json.exception.parse_error.101] " tag.
-  if (auto end = what.find("] "); what.starts_with("[json.exception.") && end != std::string::npos) {
-    what.erase(0, end + 2);
-  }
-  return Problem{"", "invalid JSON: " + what};
+  return Problem{"", "invalid JSON: " + sdk::json::ParserMessage(what, sdk::json::LastRead::kKept)};
 }
 
 Step DecodeText(std::string_view bytes, Slot top) {

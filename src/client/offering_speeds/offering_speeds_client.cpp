@@ -13,12 +13,6 @@ sdk::Result<GetOfferingTypesOfferingTypeSpeedsOK> Client::GetOfferingTypesOfferi
   return operation::Send<GetOfferingTypesOfferingTypeSpeedsOperation>(api_, params);
 }
 
-std::unique_ptr<OfferingSpeedsClient> NewClient(sdk::plugin::PluginContext& context,
-                                                std::shared_ptr<sdk::http::Transport> transport,
-                                                std::string base_url) {
-  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
-}
-
 }  // namespace qn::client::offering_speeds
 
 namespace qn::client::operation {

@@ -1,6 +1,5 @@
 // The offering-speeds endpoint module: the link speeds an offering type can
-// be ordered with. Commands hold the OfferingSpeedsClient interface, so
-// tests can put a fake in its place.
+// be ordered with.
 #pragma once
 
 #include <memory>
@@ -16,28 +15,15 @@ namespace qn::client::offering_speeds {
 
 // The operation takes its parameter record (a null one fails with
 // "parameter cannot be nil") and returns its success record or the error.
-class OfferingSpeedsClient {
- public:
-  virtual ~OfferingSpeedsClient() = default;
-  virtual sdk::Result<GetOfferingTypesOfferingTypeSpeedsOK> GetOfferingTypesOfferingTypeSpeeds(
-      const GetOfferingTypesOfferingTypeSpeedsParams* params) = 0;
-};
-
-class Client : public OfferingSpeedsClient {
+class Client {
  public:
   Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
 
   sdk::Result<GetOfferingTypesOfferingTypeSpeedsOK> GetOfferingTypesOfferingTypeSpeeds(
-      const GetOfferingTypesOfferingTypeSpeedsParams* params) override;
+      const GetOfferingTypesOfferingTypeSpeedsParams* params);
 
  private:
   api_client::APIClient api_;
 };
-
-// A client of the service at `base_url`; without a transport of its own the
-// API client makes the standard one.
-std::unique_ptr<OfferingSpeedsClient> NewClient(sdk::plugin::PluginContext& context,
-                                                std::shared_ptr<sdk::http::Transport> transport,
-                                                std::string base_url);
 
 }  // namespace qn::client::offering_speeds

@@ -48,10 +48,6 @@ struct GetOfferingTypesOfferingTypeSpeedsOperation {
   using Failures = op::Statuses<404, 500>;
 };
 
-// ---- reader ----
-
-using GetOfferingTypesOfferingTypeSpeedsReader = op::Reader<GetOfferingTypesOfferingTypeSpeedsOperation>;
-
 // ---- typed failures ----
 
 using GetOfferingTypesOfferingTypeSpeedsNotFound = op::Failure<GetOfferingTypesOfferingTypeSpeedsOperation, 404>;

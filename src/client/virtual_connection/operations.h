@@ -140,34 +140,12 @@ struct DeleteGatewaysGatewayIDVirtualConnectionsIDOperation {
   using Failures = op::Statuses<404>;
 };
 
-// ---- readers ----
-
-using GetGatewaysGatewayIDVirtualConnectionsReader = op::Reader<GetGatewaysGatewayIDVirtualConnectionsOperation>;
-using GetGatewaysGatewayIDVirtualConnectionsIDReader = op::Reader<GetGatewaysGatewayIDVirtualConnectionsIDOperation>;
-using PostGatewaysGatewayIDVirtualConnectionsReader = op::Reader<PostGatewaysGatewayIDVirtualConnectionsOperation>;
-using PatchGatewaysGatewayIDVirtualConnectionsIDReader = op::Reader<PatchGatewaysGatewayIDVirtualConnectionsIDOperation>;
-using DeleteGatewaysGatewayIDVirtualConnectionsIDReader =
-    op::Reader<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>;
-
 // ---- typed failures ----
 
-using GetGatewaysGatewayIDVirtualConnectionsNotFound = op::Failure<GetGatewaysGatewayIDVirtualConnectionsOperation, 404>;
-using GetGatewaysGatewayIDVirtualConnectionsInternalServerError =
-    op::Failure<GetGatewaysGatewayIDVirtualConnectionsOperation, 500>;
 using GetGatewaysGatewayIDVirtualConnectionsIDNotFound =
     op::Failure<GetGatewaysGatewayIDVirtualConnectionsIDOperation, 404>;
-using GetGatewaysGatewayIDVirtualConnectionsIDInternalServerError =
-    op::Failure<GetGatewaysGatewayIDVirtualConnectionsIDOperation, 500>;
 using PostGatewaysGatewayIDVirtualConnectionsBadRequest =
     op::Failure<PostGatewaysGatewayIDVirtualConnectionsOperation, 400>;
-using PostGatewaysGatewayIDVirtualConnectionsNotFound =
-    op::Failure<PostGatewaysGatewayIDVirtualConnectionsOperation, 404>;
-using PostGatewaysGatewayIDVirtualConnectionsInternalServerError =
-    op::Failure<PostGatewaysGatewayIDVirtualConnectionsOperation, 500>;
-using PatchGatewaysGatewayIDVirtualConnectionsIDNotFound =
-    op::Failure<PatchGatewaysGatewayIDVirtualConnectionsIDOperation, 404>;
-using PatchGatewaysGatewayIDVirtualConnectionsIDInternalServerError =
-    op::Failure<PatchGatewaysGatewayIDVirtualConnectionsIDOperation, 500>;
 using DeleteGatewaysGatewayIDVirtualConnectionsIDNotFound =
     op::Failure<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation, 404>;
 

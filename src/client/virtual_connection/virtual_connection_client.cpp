@@ -33,12 +33,6 @@ sdk::Result<PostGatewaysGatewayIDVirtualConnectionsCreated> Client::PostGateways
   return operation::Send<PostGatewaysGatewayIDVirtualConnectionsOperation>(api_, params);
 }
 
-std::unique_ptr<VirtualConnectionClient> NewClient(sdk::plugin::PluginContext& context,
-                                                   std::shared_ptr<sdk::http::Transport> transport,
-                                                   std::string base_url) {
-  return std::make_unique<Client>(context, std::move(transport), std::move(base_url));
-}
-
 }  // namespace qn::client::virtual_connection
 
 namespace qn::client::operation {

@@ -1,6 +1,5 @@
 // The virtual connection endpoint module: list, read, create, update and
-// delete the virtual connections of one gateway. Commands hold the
-// VirtualConnectionClient interface, so tests can put a fake in its place.
+// delete the virtual connections of one gateway.
 #pragma once
 
 #include <memory>
@@ -16,44 +15,23 @@ namespace qn::client::virtual_connection {
 
 // Each operation takes its parameter record (a null one fails with
 // "parameter cannot be nil") and returns its success record or the error.
-class VirtualConnectionClient {
- public:
-  virtual ~VirtualConnectionClient() = default;
-  virtual sdk::Result<DeleteGatewaysGatewayIDVirtualConnectionsIDNoContent> DeleteGatewaysGatewayIDVirtualConnectionsID(
-      const DeleteGatewaysGatewayIDVirtualConnectionsIDParams* params) = 0;
-  virtual sdk::Result<GetGatewaysGatewayIDVirtualConnectionsOK> GetGatewaysGatewayIDVirtualConnections(
-      const GetGatewaysGatewayIDVirtualConnectionsParams* params) = 0;
-  virtual sdk::Result<GetGatewaysGatewayIDVirtualConnectionsIDOK> GetGatewaysGatewayIDVirtualConnectionsID(
-      const GetGatewaysGatewayIDVirtualConnectionsIDParams* params) = 0;
-  virtual sdk::Result<PatchGatewaysGatewayIDVirtualConnectionsIDOK> PatchGatewaysGatewayIDVirtualConnectionsID(
-      const PatchGatewaysGatewayIDVirtualConnectionsIDParams* params) = 0;
-  virtual sdk::Result<PostGatewaysGatewayIDVirtualConnectionsCreated> PostGatewaysGatewayIDVirtualConnections(
-      const PostGatewaysGatewayIDVirtualConnectionsParams* params) = 0;
-};
-
-class Client : public VirtualConnectionClient {
+class Client {
  public:
   Client(sdk::plugin::PluginContext& context, std::shared_ptr<sdk::http::Transport> transport, std::string base_url);
 
   sdk::Result<DeleteGatewaysGatewayIDVirtualConnectionsIDNoContent> DeleteGatewaysGatewayIDVirtualConnectionsID(
-      const DeleteGatewaysGatewayIDVirtualConnectionsIDParams* params) override;
+      const DeleteGatewaysGatewayIDVirtualConnectionsIDParams* params);
   sdk::Result<GetGatewaysGatewayIDVirtualConnectionsOK> GetGatewaysGatewayIDVirtualConnections(
-      const GetGatewaysGatewayIDVirtualConnectionsParams* params) override;
+      const GetGatewaysGatewayIDVirtualConnectionsParams* params);
   sdk::Result<GetGatewaysGatewayIDVirtualConnectionsIDOK> GetGatewaysGatewayIDVirtualConnectionsID(
-      const GetGatewaysGatewayIDVirtualConnectionsIDParams* params) override;
+      const GetGatewaysGatewayIDVirtualConnectionsIDParams* params);
   sdk::Result<PatchGatewaysGatewayIDVirtualConnectionsIDOK> PatchGatewaysGatewayIDVirtualConnectionsID(
-      const PatchGatewaysGatewayIDVirtualConnectionsIDParams* params) override;
+      const PatchGatewaysGatewayIDVirtualConnectionsIDParams* params);
   sdk::Result<PostGatewaysGatewayIDVirtualConnectionsCreated> PostGatewaysGatewayIDVirtualConnections(
-      const PostGatewaysGatewayIDVirtualConnectionsParams* params) override;
+      const PostGatewaysGatewayIDVirtualConnectionsParams* params);
 
  private:
   api_client::APIClient api_;
 };
-
-// A client of the service at `base_url`; without a transport of its own the
-// API client makes the standard one.
-std::unique_ptr<VirtualConnectionClient> NewClient(sdk::plugin::PluginContext& context,
-                                                   std::shared_ptr<sdk::http::Transport> transport,
-                                                   std::string base_url);
 
 }  // namespace qn::client::virtual_connection

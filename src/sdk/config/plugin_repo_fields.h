@@ -3,37 +3,47 @@
 
 #include <string_view>
 
-#include "sdk/config/json_fields.h"
 #include "sdk/config/qr_config_data.h"
+#include "sdk/json/fields.h"
 
 namespace qn::sdk::config {
 
-// An array of {"Name", "URL"} objects; it replaces the list whole.
-inline Field PluginReposField(std::string_view key, PluginRepoList& target) {
-  return {key, [key, &target](const JsonIn& value) -> Status {
-            if (!value.is_array()) {
-              return Fail(FieldTypeError(std::string(key), "an array", JsonKindName(value)));
-            }
-            std::vector<PluginRepo> repos;
-            for (const auto& element : value) {
-              PluginRepo repo;
-              if (!element.is_null()) {
-                if (!element.is_object()) {
-                  return Fail(FieldTypeError(std::string(key) + "[]", "an object", JsonKindName(element)));
-                }
-                auto decoded = DecodeFields(element, {StringField("Name", repo.Name), StringField("URL", repo.URL)});
-                if (!decoded) {
-                  if (const auto* inner = decoded.error().As<FieldTypeError>()) {
-                    return Fail(inner->Within(std::string(key) + "[]"));
-                  }
-                  return decoded;
-                }
-              }
-              repos.push_back(std::move(repo));
-            }
-            target = std::move(repos);
-            return {};
-          }};
+inline json::Fields PluginRepoFields(PluginRepo& repo) {
+  return {json::StringField("Name", repo.Name), json::StringField("URL", repo.URL)};
+}
+
+// An array of {"Name", "URL"} objects; it replaces the list whole. No list
+// is written as null.
+inline json::Field PluginReposField(std::string_view key, PluginRepoList& target) {
+  auto decode = [key, &target](const json::Value& value) -> Status {
+    if (!value.is_array()) return Fail(json::FieldTypeError(std::string(key), "an array", json::KindName(value)));
+    std::vector<PluginRepo> repos;
+    for (const auto& element : value) {
+      PluginRepo repo;
+      if (!element.is_null()) {
+        if (!element.is_object()) {
+          return Fail(json::FieldTypeError(std::string(key) + "[]", "an object", json::KindName(element)));
+        }
+        auto decoded = json::DecodeFields(element, PluginRepoFields(repo));
+        if (!decoded) {
+          if (const auto* inner = decoded.error().As<json::FieldTypeError>()) {
+            return Fail(inner->Within(std::string(key) + "[]"));
+          }
+          return decoded;
+        }
+      }
+      repos.push_back(std::move(repo));
+    }
+    target = std::move(repos);
+    return {};
+  };
+  auto encode = [&target]() -> std::optional<json::Value> {
+    if (!target) return json::Value(nullptr);
+    auto list = json::Value::array();
+    for (auto& repo : *target) list.push_back(json::EncodeFields(PluginRepoFields(repo)));
+    return list;
+  };
+  return {key, decode, encode};
 }
 
 }  // namespace qn::sdk::config

@@ -63,7 +63,4 @@ nlohmann::ordered_json EncodeQRConfig(const QRConfigData& data);
 // image becomes the file's keys. On failure `data` is unchanged.
 Status DecodeQRConfig(std::string_view content, QRConfigData& data);
 
-// Shared with the Cloud Foundry side file.
-nlohmann::ordered_json EncodePluginRepos(const PluginRepoList& repos);
-
 }  // namespace qn::sdk::config

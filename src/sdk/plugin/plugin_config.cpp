@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "sdk/config/disk_persistor.h"
-#include "sdk/config/json_fields.h"
 #include "sdk/i18n/translate.h"
+#include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 #include "sdk/plugin/plugin_config_conversions.h"
 
@@ -31,7 +31,7 @@ class SettingsFile : public config::DataInterface {
     try {
       parsed = nlohmann::json::parse(content.begin(), content.end());
     } catch (const nlohmann::json::exception& e) {
-      return Fail("not valid JSON: " + config::JsonErrorText(e));
+      return Fail(json::SyntaxErrorText(e));
     }
     if (parsed.is_null()) parsed = nlohmann::json::object();
     if (!parsed.is_object()) return Fail("the content is not a JSON object");

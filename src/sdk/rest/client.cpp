@@ -13,15 +13,15 @@ std::string ErrorResponse::Text() const {
   return fmt::format("Error response from server. Status code: {}; message: {}", StatusCode, trace::Sanitize(Message));
 }
 
-Result<nlohmann::json> DecodeFirstJSONValue(const std::string& body) {
+Result<json::Value> DecodeFirstJSONValue(const std::string& body) {
   if (body.find_first_not_of(" \t\r\n") == std::string::npos) return Fail(ErrEmptyResponseBody());
   try {
     std::istringstream stream(body);
-    nlohmann::json value;
+    json::Value value;
     stream >> value;
     return value;
   } catch (const nlohmann::json::exception& e) {
-    return Fail(e.what());
+    return Fail(json::SyntaxErrorText(e));
   }
 }
 

@@ -8,10 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "sdk/error.h"
 #include "sdk/http/transport.h"
+#include "sdk/json/reader.h"
 #include "sdk/rest/request.h"
 
 namespace qn::sdk::rest {
@@ -33,27 +32,15 @@ class ErrEmptyResponseBody : public ErrorRecord {
 };
 
 // Where a reply body goes: copied into a byte sink, or decoded from its
-// first JSON value. A default-made target is absent.
+// first JSON value (members in the order received). A default-made target
+// is absent.
 class Target {
  public:
-  using Decoder = std::function<Status(const nlohmann::json&)>;
+  using Decoder = std::function<Status(const json::Value&)>;
 
   Target() = default;
   explicit Target(std::ostream& sink) : sink_(&sink) {}
   explicit Target(Decoder decode) : decode_(std::move(decode)) {}
-
-  // Decodes into `out` with its nlohmann conversion.
-  template <class T>
-  static Target JSON(T& out) {
-    return Target([&out](const nlohmann::json& value) -> Status {
-      try {
-        value.get_to(out);
-        return {};
-      } catch (const nlohmann::json::exception& e) {
-        return Fail(e.what());
-      }
-    });
-  }
 
   bool present() const { return sink_ != nullptr || decode_ != nullptr; }
   std::ostream* sink() const { return sink_; }
@@ -87,6 +74,6 @@ class Client {
 
 // Decodes the first JSON value of `body` (what follows it is not read).
 // Empty or blank text gives ErrEmptyResponseBody.
-Result<nlohmann::json> DecodeFirstJSONValue(const std::string& body);
+Result<json::Value> DecodeFirstJSONValue(const std::string& body);
 
 }  // namespace qn::sdk::rest

@@ -22,8 +22,8 @@ constexpr std::string_view kAwaitingCompletionNotice = "awaiting_completion_noti
 
 CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
   const std::string endpoint = client::api_client::ServiceEndpoint();
-  return CompletionNotice{ui, context, cn::NewClient(context, nullptr, endpoint),
-                          client::gateway::NewClient(context, nullptr, endpoint),
+  return CompletionNotice{ui, context, std::make_unique<cn::Client>(context, nullptr, endpoint),
+                          std::make_unique<client::gateway::Client>(context, nullptr, endpoint),
                           client::api_client::APIVersionDate()};
 }
 

@@ -20,7 +20,7 @@ namespace qn::plugin::commands::completionnotices {
 struct CompletionNotice {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::completion_notices::CompletionNoticesClient> Client;
+  std::unique_ptr<client::completion_notices::Client> Client;
   std::unique_ptr<client::gateway::GatewayClient> GatewayClient;  // for the state check before an upload
   std::string Version;  // the API version date sent with every request
 

@@ -39,7 +39,7 @@ void ShowGateway(const models::Gateway& gateway, bool json, sdk::terminal::UI& u
 }  // namespace
 
 Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Gateway{ui, context, gw::NewClient(context, nullptr, client::api_client::ServiceEndpoint()),
+  return Gateway{ui, context, std::make_unique<gw::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
                  client::api_client::APIVersionDate()};
 }
 

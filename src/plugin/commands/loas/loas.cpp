@@ -22,8 +22,9 @@ constexpr std::string_view kLoaCreated = "loa_created";
 
 LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
   const std::string endpoint = client::api_client::ServiceEndpoint();
-  return LOAS{ui, context, loa::NewClient(context, nullptr, endpoint),
-              client::gateway::NewClient(context, nullptr, endpoint), client::api_client::APIVersionDate()};
+  return LOAS{ui, context, std::make_unique<loa::Client>(context, nullptr, endpoint),
+              std::make_unique<client::gateway::Client>(context, nullptr, endpoint),
+              client::api_client::APIVersionDate()};
 }
 
 sdk::Status LOAS::Get(const Invocation& invocation) {

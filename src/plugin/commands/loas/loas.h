@@ -19,7 +19,7 @@ namespace qn::plugin::commands::loas {
 struct LOAS {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::l_o_as::LOAsClient> Client;
+  std::unique_ptr<client::l_o_as::Client> Client;
   std::unique_ptr<client::gateway::GatewayClient> GatewayClient;  // for the state check before the download
   std::string Version;  // the API version date sent with the download
 

@@ -38,7 +38,7 @@ void PrintRouterTable(const std::vector<models::Crossconnectrouters>& routers, s
 }  // namespace
 
 Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Locations{ui, context, loc::NewClient(context, nullptr, client::api_client::ServiceEndpoint()),
+  return Locations{ui, context, std::make_unique<loc::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
                    client::api_client::APIVersionDate()};
 }
 
@@ -90,14 +90,9 @@ sdk::Status Locations::Get(const Invocation& invocation) {
                          T("No locations were found for specified offering type."), PrintRouterTable);
 }
 
-ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                          LocationsClientFactory make_client) {
-  auto bind = [&context, &ui, make_client](sdk::Status (Locations::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, make_client, action](Invocation& invocation) {
-      Locations command = NewLocations(ui, context);
-      if (make_client) command.Client = make_client();
-      return (command.*action)(invocation);
-    };
+ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  auto bind = [&context, &ui](sdk::Status (Locations::*action)(const Invocation&)) -> sdk::cli::Action {
+    return [&context, &ui, action](Invocation& invocation) { return (NewLocations(ui, context).*action)(invocation); };
   };
   return {{"locations", bind(&Locations::List)}, {"location", bind(&Locations::Get)}};
 }

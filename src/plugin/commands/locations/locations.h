@@ -3,7 +3,6 @@
 // one location. A fresh Locations is made for every command run.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +18,7 @@ namespace qn::plugin::commands::locations {
 struct Locations {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::locations::LocationsClient> Client;
+  std::unique_ptr<client::locations::Client> Client;
   std::string Version;  // the API version date sent with every request
 
   sdk::Status List(const sdk::cli::Invocation& invocation);
@@ -30,12 +29,7 @@ struct Locations {
 // as the environment chooses them.
 Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
-// Makes the client a command uses; tests put a fake in.
-using LocationsClientFactory = std::function<std::unique_ptr<client::locations::LocationsClient>()>;
-
-// The two actions by command name. Without a factory, each run gets the
-// client NewLocations makes.
-ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                          LocationsClientFactory make_client = nullptr);
+// The two actions by command name.
+ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::locations

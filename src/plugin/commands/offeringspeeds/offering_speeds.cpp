@@ -26,7 +26,8 @@ void PrintSpeedTable(const std::vector<models::Offeringspeed>& offering_speeds, 
 }  // namespace
 
 OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return OfferingSpeeds{ui, context, speeds::NewClient(context, nullptr, client::api_client::ServiceEndpoint()),
+  return OfferingSpeeds{ui, context,
+                        std::make_unique<speeds::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
                         client::api_client::APIVersionDate()};
 }
 
@@ -53,13 +54,9 @@ sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
                          T("No offering speeds were found for specified offering type."), PrintSpeedTable);
 }
 
-ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                               OfferingSpeedsClientFactory make_client) {
-  return {{"offering-speeds", [&context, &ui, make_client](Invocation& invocation) {
-             OfferingSpeeds command = NewOfferingSpeeds(ui, context);
-             if (make_client) command.Client = make_client();
-             return command.List(invocation);
-           }}};
+ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  return {{"offering-speeds",
+           [&context, &ui](Invocation& invocation) { return NewOfferingSpeeds(ui, context).List(invocation); }}};
 }
 
 }  // namespace qn::plugin::commands::offeringspeeds

@@ -3,7 +3,6 @@
 // made for every command run.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +18,7 @@ namespace qn::plugin::commands::offeringspeeds {
 struct OfferingSpeeds {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::offering_speeds::OfferingSpeedsClient> Client;
+  std::unique_ptr<client::offering_speeds::Client> Client;
   std::string Version;  // the API version date sent with every request
 
   sdk::Status List(const sdk::cli::Invocation& invocation);
@@ -29,12 +28,7 @@ struct OfferingSpeeds {
 // date, both as the environment chooses them.
 OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
-// Makes the client a command uses; tests put a fake in.
-using OfferingSpeedsClientFactory = std::function<std::unique_ptr<client::offering_speeds::OfferingSpeedsClient>()>;
-
-// The action by command name. Without a factory, each run gets the client
-// NewOfferingSpeeds makes.
-ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                               OfferingSpeedsClientFactory make_client = nullptr);
+// The action by command name.
+ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::offeringspeeds

@@ -38,7 +38,8 @@ void Show(const models::Virtualconnection& connection, bool json, sdk::terminal:
 }  // namespace
 
 VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return VirtualConnection{ui, context, vc::NewClient(context, nullptr, client::api_client::ServiceEndpoint()),
+  return VirtualConnection{ui, context,
+                           std::make_unique<vc::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
                            client::api_client::APIVersionDate()};
 }
 
@@ -178,14 +179,10 @@ sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
   return {};
 }
 
-ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                                  VirtualConnectionClientFactory make_client) {
-  auto bind = [&context, &ui,
-               make_client](sdk::Status (VirtualConnection::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, make_client, action](Invocation& invocation) {
-      VirtualConnection command = NewVirtualConnection(ui, context);
-      if (make_client) command.Client = make_client();
-      return (command.*action)(invocation);
+ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  auto bind = [&context, &ui](sdk::Status (VirtualConnection::*action)(const Invocation&)) -> sdk::cli::Action {
+    return [&context, &ui, action](Invocation& invocation) {
+      return (NewVirtualConnection(ui, context).*action)(invocation);
     };
   };
   return {

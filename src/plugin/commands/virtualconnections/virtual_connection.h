@@ -4,7 +4,6 @@
 // A fresh VirtualConnection is made for every command run.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,7 +19,7 @@ namespace qn::plugin::commands::virtualconnections {
 struct VirtualConnection {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::virtual_connection::VirtualConnectionClient> Client;
+  std::unique_ptr<client::virtual_connection::Client> Client;
   std::string Version;  // the API version date sent with every request
 
   sdk::Status List(const sdk::cli::Invocation& invocation);
@@ -34,13 +33,7 @@ struct VirtualConnection {
 // date, both as the environment chooses them.
 VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
-// Makes the client a command uses; tests put a fake in.
-using VirtualConnectionClientFactory =
-    std::function<std::unique_ptr<client::virtual_connection::VirtualConnectionClient>()>;
-
-// The five actions by command name. Without a factory, each run gets the
-// client NewVirtualConnection makes.
-ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                                  VirtualConnectionClientFactory make_client = nullptr);
+// The five actions by command name.
+ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::virtualconnections

@@ -2,46 +2,41 @@
 
 #include <algorithm>
 
-#include "sdk/config/json_fields.h"
+#include "sdk/json/fields.h"
 
 namespace qn::sdk::auth::iam {
 namespace {
 
-using config::DecodeObject;
-using config::Int64Field;
-using config::JsonIn;
-using config::StringField;
+using json::DecodeObject;
+using json::Int64Field;
+using json::StringField;
 
-Status DecodeToken(const nlohmann::json& value, Token& token) {
+Status DecodeToken(const json::Value& value, Token& token) {
   std::int64_t expiration = 0;
-  auto decoded = DecodeObject(JsonIn(value), {StringField("access_token", token.AccessToken),
-                                              StringField("refresh_token", token.RefreshToken),
-                                              StringField("token_type", token.TokenType),
-                                              StringField("scope", token.Scope),
-                                              Int64Field("expiration", expiration),
-                                              StringField("uaa_token", token.UAAToken),
-                                              StringField("uaa_refresh_token", token.UAARefreshToken),
-                                              Int64Field("qor_user_id", token.QORUserID),
-                                              StringField("qor_token", token.QORToken)});
+  auto decoded = DecodeObject(
+      value, {StringField("access_token", token.AccessToken), StringField("refresh_token", token.RefreshToken),
+              StringField("token_type", token.TokenType), StringField("scope", token.Scope),
+              Int64Field("expiration", expiration), StringField("uaa_token", token.UAAToken),
+              StringField("uaa_refresh_token", token.UAARefreshToken), Int64Field("qor_user_id", token.QORUserID),
+              StringField("qor_token", token.QORToken)});
   if (!decoded) return decoded;
   token.Expiry = std::chrono::sys_seconds(std::chrono::seconds(expiration));
   return {};
 }
 
-Status DecodeEndpoint(const nlohmann::json& value, Endpoint& endpoint) {
-  return DecodeObject(JsonIn(value), {StringField("authorization_endpoint", endpoint.AuthURL),
-                                      StringField("token_endpoint", endpoint.TokenURL),
-                                      StringField("passcode_endpoint", endpoint.PasscodeURL)});
+Status DecodeEndpoint(const json::Value& value, Endpoint& endpoint) {
+  return DecodeObject(
+      value, {StringField("authorization_endpoint", endpoint.AuthURL), StringField("token_endpoint", endpoint.TokenURL),
+              StringField("passcode_endpoint", endpoint.PasscodeURL)});
 }
 
-Status DecodeAPIError(const JsonIn& value, APIError& error) {
-  auto requirements = [&error](const JsonIn& member) {
-    return config::DecodeFields(member, {StringField("code", error.Requirements.ErrorCode),
-                                 StringField("error", error.Requirements.ErrorMessage)});
-  };
-  return DecodeObject(value, {StringField("errorCode", error.ErrorCode), StringField("errorMessage", error.ErrorMessage),
-                              StringField("errorDetails", error.ErrorDetails),
-                              config::ObjectField("requirements", requirements)});
+Status DecodeAPIError(const json::Value& value, APIError& error) {
+  auto& requirements = error.Requirements;
+  return DecodeObject(value,
+                      {StringField("errorCode", error.ErrorCode), StringField("errorMessage", error.ErrorMessage),
+                       StringField("errorDetails", error.ErrorDetails),
+                       json::ObjectField("requirements", {StringField("code", requirements.ErrorCode),
+                                                          StringField("error", requirements.ErrorMessage)})});
 }
 
 void AddFields(rest::Request& request, const rest::Values& values) {
@@ -55,7 +50,7 @@ void AddFields(rest::Request& request, const rest::Values& values) {
 Error MapError(const Error& error) {
   const auto* response = error.As<rest::ErrorResponse>();
   if (response == nullptr) return error;
-  auto parsed = config::ParseObject(response->Message);
+  auto parsed = json::ParseObject(response->Message);
   APIError body;
   if (!parsed || !DecodeAPIError(*parsed, body) || body.ErrorCode.empty()) return error;
   const std::string& description = body.ErrorDetails.empty() ? body.ErrorMessage : body.ErrorDetails;
@@ -87,7 +82,7 @@ Result<Token> Client::GetToken(const TokenRequest& token_request) {
   AddFields(request, form);
 
   Token token;
-  rest::Target target([&](const nlohmann::json& value) { return DecodeToken(value, token); });
+  rest::Target target([&](const json::Value& value) { return DecodeToken(value, token); });
   if (auto sent = Send(request, target); !sent) return Fail(sent.error());
   return token;
 }
@@ -95,7 +90,7 @@ Result<Token> Client::GetToken(const TokenRequest& token_request) {
 Result<Endpoint> Client::GetEndpoint() {
   rest::Request request("GET", config_.IAMEndpoint + "/identity/.well-known/openid-configuration");
   Endpoint endpoint;
-  rest::Target target([&](const nlohmann::json& value) { return DecodeEndpoint(value, endpoint); });
+  rest::Target target([&](const json::Value& value) { return DecodeEndpoint(value, endpoint); });
   if (auto sent = Send(request, target); !sent) return Fail(sent.error());
   return endpoint;
 }
@@ -105,8 +100,8 @@ Result<std::string> Client::InitiateQORPhoneFactor(const TokenRequest& token_req
   request.Set("Authorization", BasicAuthorization(config_.ClientID, config_.ClientSecret));
   AddFields(request, token_request.FormValues());
   std::string authentication_token;
-  rest::Target target([&](const nlohmann::json& value) -> Status {
-    return DecodeObject(JsonIn(value), {StringField("authenticationToken", authentication_token)});
+  rest::Target target([&](const json::Value& value) -> Status {
+    return DecodeObject(value, {StringField("authenticationToken", authentication_token)});
   });
   if (auto sent = Send(request, target); !sent) return Fail(sent.error());
   return authentication_token;

@@ -1,20 +1,19 @@
 #include "sdk/auth/uaa/client.h"
 
-#include "sdk/config/json_fields.h"
+#include "sdk/json/fields.h"
 
 namespace qn::sdk::auth::uaa {
 namespace {
 
-using config::DecodeObject;
-using config::JsonIn;
-using config::StringField;
+using json::DecodeObject;
+using json::StringField;
 
-Status DecodeToken(const nlohmann::json& value, Token& token) {
+Status DecodeToken(const json::Value& value, Token& token) {
   std::int64_t expires_in = 0;  // must be an integer when present; its value is not kept
-  return DecodeObject(JsonIn(value), {StringField("access_token", token.AccessToken),
-                                      StringField("refresh_token", token.RefreshToken),
-                                      StringField("token_type", token.TokenType), StringField("scope", token.Scope),
-                                      config::Int64Field("expires_in", expires_in)});
+  return DecodeObject(value,
+                      {StringField("access_token", token.AccessToken), StringField("refresh_token", token.RefreshToken),
+                       StringField("token_type", token.TokenType), StringField("scope", token.Scope),
+                       json::Int64Field("expires_in", expires_in)});
 }
 
 }  // namespace
@@ -22,7 +21,7 @@ Status DecodeToken(const nlohmann::json& value, Token& token) {
 Error MapError(const Error& error) {
   const auto* response = error.As<rest::ErrorResponse>();
   if (response == nullptr) return error;
-  auto parsed = config::ParseObject(response->Message);
+  auto parsed = json::ParseObject(response->Message);
   if (!parsed) return error;
   APIError body;
   if (!DecodeObject(*parsed, {StringField("error", body.ErrorCode),
@@ -47,7 +46,7 @@ Result<Token> Client::GetToken(const TokenRequest& token_request) {
   }
 
   Token token;
-  rest::Target target([&](const nlohmann::json& value) { return DecodeToken(value, token); });
+  rest::Target target([&](const json::Value& value) { return DecodeToken(value, token); });
   rest::Reply reply = client_.Do(request, target);
   if (reply.error) return Fail(MapError(*reply.error));
   return token;

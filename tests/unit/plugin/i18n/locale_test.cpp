@@ -1,6 +1,5 @@
 // Which language each translation function speaks, for a configured and a
 // system locale; and how the system locale is read on this platform.
-#include <cstdlib>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "sdk/i18n/translate.h"
 #include "sdk/i18n/translation_store.h"
 #include "support/process.h"
+#include "support/scoped_env.h"
 
 namespace qn::plugin::i18n {
 namespace {
@@ -59,10 +59,10 @@ TEST(Locale, ConfiguredAndSystemLocaleChooseTheLanguages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " / " + c.system);
-    // Before the translators' catalogues exist, rows that need one are skipped.
-    const bool ready = Embedded(PluginAssets(), "plugin/i18n/resources/" + std::string(c.plugin) + ".all.json") &&
-                       Embedded(sdk::i18n::SdkAssets(), "i18n/resources/" + std::string(c.sdk) + ".all.json");
-    if (!ready) continue;
+    // A catalogue missing from the build would make the language fall back
+    // to English unseen.
+    ASSERT_TRUE(Embedded(PluginAssets(), "plugin/i18n/resources/" + std::string(c.plugin) + ".all.json"));
+    ASSERT_TRUE(Embedded(sdk::i18n::SdkAssets(), "i18n/resources/" + std::string(c.sdk) + ".all.json"));
     testing::TempDir dir;
     auto repository = sdk::config::NewCoreConfigFromPersistor(
         std::make_shared<sdk::config::DiskPersistor>(dir / ".cf/config.json"),
@@ -82,23 +82,6 @@ TEST(Locale, SupportedLocaleOfADetectedLocale) {
   for (const auto& c : cases) EXPECT_EQ(SupportedLocale(c.detected), c.want) << c.detected;
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(SystemLocaleDetector, ReadsTheFirstSetVariableWithoutEncodingAndModifier) {
   struct Case {
     const char* lc_all;
@@ -117,7 +100,8 @@ TEST(SystemLocaleDetector, ReadsTheFirstSetVariableWithoutEncodingAndModifier) {
       {nullptr, nullptr, nullptr, "", ""},
   };
   for (const auto& c : cases) {
-    ScopedEnv all("LC_ALL", c.lc_all), messages("LC_MESSAGES", c.lc_messages), lang("LANG", c.lang);
+    auto value = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
+    testing::ScopedEnv env{{"LC_ALL", value(c.lc_all)}, {"LC_MESSAGES", value(c.lc_messages)}, {"LANG", value(c.lang)}};
     SystemLocaleDetector detector;
     EXPECT_EQ(detector.DetectLocale(), c.locale) << c.locale;
     EXPECT_EQ(detector.DetectLanguage(), c.language) << c.locale;

@@ -10,6 +10,7 @@
 #include "sdk/trace/printer.h"
 #include "support/certificates.h"
 #include "support/https_server.h"
+#include "support/json_target.h"
 #include "support/process.h"
 #include "support/scripted_transport.h"
 
@@ -122,13 +123,13 @@ TEST_F(TraceLoggingTransportTest, SecretsNeverReachTheTraceFile) {
       .Field("password", "SECRET-Q5")
       .Field("passcode", "SECRET-Q6");
   nlohmann::json decoded;
-  auto reply = client.Do(form, rest::Target::JSON(decoded));
+  auto reply = client.Do(form, qn::testing::JsonTarget(decoded));
   ASSERT_FALSE(reply.error) << reply.error->Text();
   EXPECT_EQ(decoded["access_token"], "SECRET-R2");  // the caller still gets the real body
 
   rest::Request json("POST", server->url() + "/v1/things?passcode=SECRET-Q7&version=1");
   json.Body(nlohmann::ordered_json{{"name", "n"}, {"api_key_token", "SECRET-Q8"}, {"Password", "SECRET-Q9"}});
-  reply = client.Do(json, rest::Target::JSON(decoded));
+  reply = client.Do(json, qn::testing::JsonTarget(decoded));
   ASSERT_FALSE(reply.error) << reply.error->Text();
 
   std::string trace = qn::testing::ReadFile(dir / "trace.log");

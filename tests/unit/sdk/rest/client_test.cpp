@@ -6,6 +6,7 @@
 
 #include "sdk/http/transport_error.h"
 #include "support/https_server.h"
+#include "support/json_target.h"
 #include "support/scripted_transport.h"
 
 namespace qn::sdk::rest {
@@ -70,8 +71,8 @@ TEST(ClientDoTest, OutcomeTable) {
     auto transport = std::make_shared<ScriptedTransport>(std::vector<Result<http::Response>>{c.outcome});
     Thing success, failure;
     Request request("GET", "https://h/");
-    auto reply = ClientOver(transport).Do(request, c.with_success ? Target::JSON(success) : Target(),
-                                          c.with_error ? Target::JSON(failure) : Target());
+    auto reply = ClientOver(transport).Do(request, c.with_success ? qn::testing::JsonTarget(success) : Target(),
+                                          c.with_error ? qn::testing::JsonTarget(failure) : Target());
     EXPECT_EQ(reply.response.has_value(), c.expect_response) << c.name;
     EXPECT_EQ(reply.error ? reply.error->Text() : "", c.error) << c.name;
     if (c.error.starts_with("Error response")) {
@@ -85,7 +86,7 @@ TEST(ClientDoTest, BadSuccessBodiesGiveTheDecodingErrorAndSinksGetTheBytes) {
     auto transport = std::make_shared<ScriptedTransport>(std::vector<Result<http::Response>>{ScriptedTransport::Reply(200, body)});
     Thing thing;
     Request request("GET", "https://h/");
-    auto reply = ClientOver(transport).Do(request, Target::JSON(thing));
+    auto reply = ClientOver(transport).Do(request, qn::testing::JsonTarget(thing));
     EXPECT_TRUE(reply.response) << body;
     ASSERT_TRUE(reply.error) << body;
     EXPECT_FALSE(reply.error->Is<ErrEmptyResponseBody>()) << body;

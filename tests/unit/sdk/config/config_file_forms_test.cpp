@@ -1,0 +1,122 @@
+// The host's two configuration files as written: every key in its place,
+// read and written through one table per record, so that a file in the
+// written form reads and writes back byte for byte.
+#include <gtest/gtest.h>
+
+#include "sdk/config/cf_config_data.h"
+#include "sdk/config/qr_config_data.h"
+#include "sdk/json/writer.h"
+
+namespace qn::sdk::config {
+namespace {
+
+constexpr const char* kFullSideFile = R"({
+  "ConfigVersion": 3,
+  "Target": "https://api.cf",
+  "APIVersion": "2.1",
+  "AuthorizationEndpoint": "https://login.cf",
+  "LoggregatorEndpoint": "wss://log.cf",
+  "DopplerEndpoint": "wss://doppler.cf",
+  "UaaEndpoint": "https://uaa.cf",
+  "RoutingAPIEndpoint": "https://routing.cf",
+  "AccessToken": "bearer a",
+  "RefreshToken": "r",
+  "UAAOAuthClient": "cf",
+  "UAAOAuthClientSecret": "",
+  "SSHOAuthClient": "ssh-proxy",
+  "OrganizationFields": {
+    "GUID": "o1",
+    "Name": "org",
+    "QuotaDefinition": {
+      "guid": "q1",
+      "name": "default",
+      "memory_limit": 10240,
+      "instance_memory_limit": -1,
+      "total_routes": 1000,
+      "total_services": -1,
+      "non_basic_services_allowed": true,
+      "app_instance_limit": 25
+    }
+  },
+  "SpaceFields": {
+    "GUID": "s1",
+    "Name": "dev",
+    "AllowSSH": true
+  },
+  "SSLDisabled": false,
+  "AsyncTimeout": 18446744073709551615,
+  "Trace": "true",
+  "ColorEnabled": "false",
+  "Locale": "de_DE",
+  "PluginRepos": [
+    {
+      "Name": "CF-Community",
+      "URL": "https://plugins.cloudfoundry.org"
+    }
+  ],
+  "MinCLIVersion": "6.0.0",
+  "MinRecommendedCLIVersion": "6.1.0"
+})";
+
+constexpr const char* kFullMainFile = R"({
+  "APIEndpoint": "https://cloud.example",
+  "ConsoleEndpoint": "https://console.example",
+  "CloudType": "public",
+  "CloudName": "zefra",
+  "Region": "eu-de",
+  "RegionID": "r1",
+  "IAMEndpoint": "https://iam.example",
+  "IAMToken": "Bearer t",
+  "IAMRefreshToken": "rt",
+  "Account": {
+    "GUID": "a1",
+    "Name": "acc",
+    "Owner": "me"
+  },
+  "ResourceGroup": {
+    "GUID": "g1",
+    "Name": "default",
+    "State": "ACTIVE",
+    "Default": true,
+    "QuotaID": "q"
+  },
+  "PAXETargeted": true,
+  "PAXEEnvID": "p",
+  "PluginRepos": [],
+  "SSLDisabled": true,
+  "Locale": "ja_JP",
+  "Trace": "/tmp/trace",
+  "ColorEnabled": "true",
+  "HTTPTimeout": -30,
+  "CLIInfoEndpoint": "https://info.example",
+  "CheckCLIVersionDisabled": true,
+  "UsageStatsDisabled": true,
+  "SDKVersion": "0.3.0",
+  "UpdateCheckInterval": 9223372036854775807,
+  "UpdateRetryCheckInterval": -1,
+  "UpdateNotificationInterval": 3600000000000
+})";
+
+TEST(ConfigFileForms, FilesInTheWrittenFormReadAndWriteBackByteForByte) {
+  CFConfigData side;
+  ASSERT_TRUE(DecodeCFConfig(kFullSideFile, side));
+  EXPECT_EQ(qn::sdk::json::Write(EncodeCFConfig(side), 2).value(), kFullSideFile);
+
+  QRConfigData main;
+  ASSERT_TRUE(DecodeQRConfig(kFullMainFile, main));
+  EXPECT_EQ(qn::sdk::json::Write(EncodeQRConfig(main), 2).value(), kFullMainFile);
+}
+
+TEST(ConfigFileForms, AnEmptyQuotaGuidIsLeftOutAndTheVersionWrittenIsThree) {
+  CFConfigData side;
+  side.ConfigVersion = 0;
+  auto written = EncodeCFConfig(side);
+  EXPECT_EQ(written["ConfigVersion"], 3);
+  EXPECT_EQ(qn::sdk::json::Write(written["OrganizationFields"]).value(),
+            R"({"GUID":"","Name":"","QuotaDefinition":{"name":"","memory_limit":0,"instance_memory_limit":0,)"
+            R"("total_routes":0,"total_services":0,"non_basic_services_allowed":false,"app_instance_limit":0}})");
+  EXPECT_EQ(written["PluginRepos"], nullptr);
+}
+
+}  // namespace
+}  // namespace qn::sdk::config
