@@ -64,15 +64,27 @@ def curl_upload(gateway, path):
             "-F", f"upload=@{path};type=application/octet-stream;filename=completion_notice.pdf",
             f"{url}/v1/gateways/{gateway}/completion_notices?{version}"]
 
+# A child's peak RSS as the kernel reports it to this process starts from the
+# size of the process that forked it (the interpreter, some 25 MiB): the
+# small GNU time program forks the command instead and reports its own peak.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
 def run(argv, cwd):
     """Wall time (s), peak RSS (bytes), system time (s) and minor faults of one whole process."""
+    peak_file = os.path.join(work, "peak-rss")
+    if GNU_TIME:
+        argv = [GNU_TIME, "-f", "%M", "-o", peak_file] + argv
     start = time.perf_counter()
     child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, cwd=cwd)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"bench: {' '.join(argv[:3])} failed with status {status}")
-    return wall, usage.ru_maxrss * 1024, usage.ru_stime, usage.ru_minflt
+    peak_kib = usage.ru_maxrss
+    if GNU_TIME:
+        with open(peak_file) as f:
+            peak_kib = int(f.read().split()[-1])
+    return wall, peak_kib * 1024, usage.ru_stime, usage.ru_minflt
 
 def measure(label, commands):
     """commands: name -> function(round) giving (argv, cwd). Alternating runs, medians."""
