@@ -11,9 +11,9 @@
 #include "client/models/catalogue.h"
 #include "client/models/gateway.h"
 #include "client/models/page_envelopes.h"
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "client/models/request_bodies.h"
-#include "client/models/virtualconnection.h"
+#include "client/models/virtual_connection.h"
 
 namespace {
 
@@ -65,19 +65,19 @@ void RoundTrip(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   RoundTrip<Gateway>(bytes);
-  RoundTrip<Virtualconnection>(bytes);
+  RoundTrip<VirtualConnection>(bytes);
   RoundTrip<Locations>(bytes);
-  RoundTrip<Crossconnectrouters>(bytes);
-  RoundTrip<Offeringspeed>(bytes);
-  RoundTrip<GetGatewaysOKBody>(bytes);
-  RoundTrip<GetGatewaysGatewayIDVirtualConnectionsOKBody>(bytes);
-  RoundTrip<GetOfferingTypesOfferingTypeLocationsOKBody>(bytes);
-  RoundTrip<GetLocationsNameOfferingTypesTypeOKBody>(bytes);
-  RoundTrip<GetOfferingTypesOfferingTypeSpeedsOKBody>(bytes);
+  RoundTrip<CrossConnectRouter>(bytes);
+  RoundTrip<OfferingSpeed>(bytes);
+  RoundTrip<GatewayPage>(bytes);
+  RoundTrip<VirtualConnectionPage>(bytes);
+  RoundTrip<LocationPage>(bytes);
+  RoundTrip<CrossConnectRouterPage>(bytes);
+  RoundTrip<OfferingSpeedPage>(bytes);
   RoundTrip<PostGatewaysBody>(bytes);
   RoundTrip<PatchGatewaysIDBody>(bytes);
   RoundTrip<PostGatewaysGatewayIDVirtualConnectionsBody>(bytes);
   RoundTrip<PatchGatewaysGatewayIDVirtualConnectionsIDBody>(bytes);
-  RoundTrip<Qnerror>(bytes);
+  RoundTrip<ServiceError>(bytes);
   return 0;
 }

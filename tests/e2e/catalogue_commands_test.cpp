@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/service_command_test.h"
+#include "support/service_command_fixture.h"
 
 namespace qn::testing {
 namespace {
 
 using nlohmann::json;
 
-class CatalogueCommands : public ServiceCommandTest {
+class CatalogueCommands : public ServiceCommandFixture {
  protected:
-  CatalogueCommands() : ServiceCommandTest({.page_size = 1}) {}
+  CatalogueCommands() : ServiceCommandFixture({.page_size = 1}) {}
 
   // "METHOD path" of each request, and the start token of each ("-" for none);
   // every request must carry the version date and no page size.

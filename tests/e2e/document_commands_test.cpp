@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/https_server.h"
-#include "support/service_command_test.h"
+#include "support/service_command_fixture.h"
 
 namespace qn::testing {
 namespace {
@@ -52,11 +52,11 @@ unsigned CurrentUmask() {
   return mask;
 }
 
-class DocumentCommands : public ServiceCommandTest {
+class DocumentCommands : public ServiceCommandFixture {
  protected:
   // A dedicated gateway whose LOA has been issued (loa_created).
   void SetUp() override {
-    ServiceCommandTest::SetUp();
+    ServiceCommandFixture::SetUp();
     models::PostGatewaysBody body;
     body.Name = "gw-docs";
     body.Type = "DEDICATED";

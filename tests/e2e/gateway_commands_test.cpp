@@ -11,16 +11,16 @@
 #include "support/https_server.h"
 #include "support/pty.h"
 #include "support/sandbox_fixture.h"
-#include "support/service_command_test.h"
+#include "support/service_command_fixture.h"
 
 namespace qn::testing {
 namespace {
 
 using nlohmann::json;
 
-class GatewayCommands : public ServiceCommandTest {
+class GatewayCommands : public ServiceCommandFixture {
  protected:
-  explicit GatewayCommands(SandboxFixture::Options options = {}) : ServiceCommandTest(options) {}
+  explicit GatewayCommands(SandboxFixture::Options options = {}) : ServiceCommandFixture(options) {}
 
   // Seeds gateways gw1..gwN and moves them past their first lifecycle step,
   // so that reading them again changes nothing.

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/i18n/fill_template.h"
-#include "support/service_command_test.h"
+#include "support/service_command_fixture.h"
 
 namespace qn::testing {
 namespace {
@@ -48,7 +48,7 @@ class Catalogue {
   std::map<std::string, std::string> texts_;
 };
 
-class InEveryLanguage : public ServiceCommandTest, public ::testing::WithParamInterface<std::string> {};
+class InEveryLanguage : public ServiceCommandFixture, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
   const std::string locale = GetParam();
@@ -154,7 +154,7 @@ namespace {
 
 // With no locale in the host, the plugin follows the system's while the
 // shared layer's texts ("OK") stay English.
-class SystemLocale : public ServiceCommandTest {};
+class SystemLocale : public ServiceCommandFixture {};
 
 TEST_F(SystemLocale, ThePluginFollowsItAndTheSdkDoesNot) {
   if (!std::filesystem::exists(SourcePath("resources/i18n/plugin/de_DE.all.json")))

@@ -6,14 +6,14 @@
 
 #include "support/https_server.h"
 #include "support/process.h"
-#include "support/service_command_test.h"
+#include "support/service_command_fixture.h"
 
 namespace qn::testing {
 namespace {
 
 using nlohmann::json;
 
-class PlantedSecrets : public ServiceCommandTest {
+class PlantedSecrets : public ServiceCommandFixture {
  protected:
   // `zefracloud qn ARGS...` tracing to a file; the trace comes back in `trace`.
   ProcessResult QnTraced(const std::vector<std::string>& args, std::string& trace,

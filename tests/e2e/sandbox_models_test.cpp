@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/models/page_envelopes.h"
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "support/sandbox_client.h"
 #include "support/sandbox_fixture.h"
 
@@ -53,7 +53,7 @@ TEST(SandboxModels, RepliesAreTheModelsOwnForms) {
   EXPECT_EQ(created.ResourceGroup->ID, "01234567-89ab-cdef-0123-456789abcdef");
   EXPECT_FALSE(created.CreatedAt.IsZero());
 
-  auto page = DecodeExactly<models::GetGatewaysOKBody>(client->Get("/v1/gateways" + v, auth), 200);
+  auto page = DecodeExactly<models::GatewayPage>(client->Get("/v1/gateways" + v, auth), 200);
   ASSERT_TRUE(page.Gateways);
   ASSERT_EQ(page.Gateways->size(), 1u);
   EXPECT_EQ((*page.Gateways)[0].ID, created.ID);
@@ -62,27 +62,27 @@ TEST(SandboxModels, RepliesAreTheModelsOwnForms) {
 
   std::string vcs = "/v1/gateways/" + created.ID + "/virtual_connections";
   models::PostGatewaysGatewayIDVirtualConnectionsBody vc{.Name = "vc1", .NetworkID = "net-1", .Type = "vpc"};
-  DecodeExactly<models::Virtualconnection>(
+  DecodeExactly<models::VirtualConnection>(
       client->Post(vcs + v, auth, vc.MarshalBinary().value(), "application/json"), 201);
-  auto connections = DecodeExactly<models::GetGatewaysGatewayIDVirtualConnectionsOKBody>(
+  auto connections = DecodeExactly<models::VirtualConnectionPage>(
       client->Get(vcs + "?limit=1&" + kVersion, auth), 200);
   EXPECT_EQ(connections.VirtualConnections->at(0).Status, "attached");
   EXPECT_FALSE(connections.Next);
 
-  auto locations = DecodeExactly<models::GetOfferingTypesOfferingTypeLocationsOKBody>(
+  auto locations = DecodeExactly<models::LocationPage>(
       client->Get("/v1/offering_types/DEDICATED/locations?limit=2&" + kVersion, auth), 200);
   EXPECT_EQ(locations.Locations->size(), 2u);
   ASSERT_TRUE(locations.Next);
   EXPECT_NE(locations.Next->Href.find("start=2"), std::string::npos);
-  DecodeExactly<models::GetLocationsNameOfferingTypesTypeOKBody>(
+  DecodeExactly<models::CrossConnectRouterPage>(
       client->Get("/v1/locations/fra05/offering_types/DEDICATED" + v, auth), 200);
-  DecodeExactly<models::GetOfferingTypesOfferingTypeSpeedsOKBody>(
+  DecodeExactly<models::OfferingSpeedPage>(
       client->Get("/v1/offering_types/DEDICATED_HOSTING/speeds" + v, auth), 200);
 
   // A page past the end is empty, not a failure.
-  auto past = DecodeExactly<models::GetOfferingTypesOfferingTypeSpeedsOKBody>(
+  auto past = DecodeExactly<models::OfferingSpeedPage>(
       client->Get("/v1/offering_types/DEDICATED_HOSTING/speeds?start=9&" + kVersion, auth), 200);
-  EXPECT_EQ(past.Speeds, std::vector<models::Offeringspeed>{});
+  EXPECT_EQ(past.Speeds, std::vector<models::OfferingSpeed>{});
 }
 
 TEST(SandboxModels, BodiesBreakingTheModelsRulesGetTheErrorBody) {
@@ -99,7 +99,7 @@ TEST(SandboxModels, BodiesBreakingTheModelsRulesGetTheErrorBody) {
           ->body);
   ASSERT_TRUE(gateway) << gateway.error().Text();
   std::string one = "/v1/gateways/" + gateway->ID;
-  auto vc = models::Decode<models::Virtualconnection>(
+  auto vc = models::Decode<models::VirtualConnection>(
       client->Post(one + "/virtual_connections" + v, auth, R"({"name":"vc","type":"classic"})", "application/json")
           ->body);
   ASSERT_TRUE(vc) << vc.error().Text();
@@ -142,7 +142,7 @@ TEST(SandboxModels, BodiesBreakingTheModelsRulesGetTheErrorBody) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 400) << reply->body;
     // The error body is the service's: it decodes, validates and reads as the plugin shows it.
-    auto error = DecodeExactly<models::Qnerror>(reply, 400);
+    auto error = DecodeExactly<models::ServiceError>(reply, 400);
     ASSERT_TRUE(error.Errors);
     ASSERT_EQ(error.Errors->size(), 1u) << reply->body;
     const auto& item = error.Errors->front();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/service_command_test.h"
+#include "support/service_command_fixture.h"
 
 namespace qn::testing {
 namespace {
@@ -14,12 +14,12 @@ namespace {
 using nlohmann::json;
 namespace models = client::models;
 
-class VirtualConnectionCommands : public ServiceCommandTest {
+class VirtualConnectionCommands : public ServiceCommandFixture {
  protected:
-  explicit VirtualConnectionCommands(SandboxFixture::Options options = {}) : ServiceCommandTest(options) {}
+  explicit VirtualConnectionCommands(SandboxFixture::Options options = {}) : ServiceCommandFixture(options) {}
 
   void SetUp() override {
-    ServiceCommandTest::SetUp();
+    ServiceCommandFixture::SetUp();
     models::PostGatewaysBody body;
     body.Name = "gw1";
     body.Type = "CONNECT";
@@ -30,7 +30,7 @@ class VirtualConnectionCommands : public ServiceCommandTest {
 
   // Seeds connections vc1..vcN (odd ones classic, even ones vpc) and moves
   // them past their first lifecycle step, so that reading them again changes nothing.
-  std::vector<models::Virtualconnection> Seed(int count) {
+  std::vector<models::VirtualConnection> Seed(int count) {
     auto& state = fixture_.sandbox().state();
     for (int i = 1; i <= count; ++i) {
       models::PostGatewaysGatewayIDVirtualConnectionsBody body;
@@ -42,7 +42,7 @@ class VirtualConnectionCommands : public ServiceCommandTest {
     return state.ListConnections(gateway_).value();
   }
 
-  static std::string ListTable(const std::vector<models::Virtualconnection>& connections) {
+  static std::string ListTable(const std::vector<models::VirtualConnection>& connections) {
     std::vector<std::vector<std::string>> rows{
         {"Virtual Connection ID", "Name", "Type", "Status", "NetworkID", "Network Account"}};
     for (const auto& c : connections) rows.push_back({c.ID, c.Name, c.Type, c.Status, c.NetworkID, c.NetworkAccount});

@@ -28,8 +28,8 @@ Location Make(std::string name, std::string display, std::string owner, std::str
   return location;
 }
 
-std::vector<models::Offeringspeed> Speeds(std::vector<std::pair<std::string, std::int64_t>> speeds) {
-  std::vector<models::Offeringspeed> out;
+std::vector<models::OfferingSpeed> Speeds(std::vector<std::pair<std::string, std::int64_t>> speeds) {
+  std::vector<models::OfferingSpeed> out;
   for (auto& [id, mbps] : speeds) out.push_back({.ID = std::move(id), .LinkSpeed = mbps});
   return out;
 }

@@ -14,13 +14,13 @@ namespace models = qn::client::models;
 // A location as the service lists it, with its cross-connect routers.
 struct Location {
   models::Locations record;
-  std::vector<models::Crossconnectrouters> routers;
+  std::vector<models::CrossConnectRouter> routers;
 };
 
 struct OfferingType {
   std::string name;  // "DEDICATED", "DEDICATED_HOSTING"
   std::vector<Location> locations;
-  std::vector<models::Offeringspeed> speeds;
+  std::vector<models::OfferingSpeed> speeds;
 };
 
 // The seeded catalogue; the same on every start.

@@ -45,10 +45,10 @@ sdk::Result<GatewayEntry> LoadGateway(const nlohmann::json& saved) {
   return gateway;
 }
 
-nlohmann::json SaveConnection(const models::Virtualconnection& connection) { return Plain(connection); }
+nlohmann::json SaveConnection(const models::VirtualConnection& connection) { return Plain(connection); }
 
-sdk::Result<models::Virtualconnection> LoadConnection(const nlohmann::json& saved) {
-  return models::Decode<models::Virtualconnection>(saved);
+sdk::Result<models::VirtualConnection> LoadConnection(const nlohmann::json& saved) {
+  return models::Decode<models::VirtualConnection>(saved);
 }
 
 }  // namespace qn::tools::sandbox

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/models/gateway.h"
-#include "client/models/virtualconnection.h"
+#include "client/models/virtual_connection.h"
 #include "sdk/error.h"
 
 namespace qn::tools::sandbox {
@@ -28,8 +28,8 @@ struct GatewayEntry {
 // member, on anything the models do not decode.
 nlohmann::json SaveGateway(const GatewayEntry& gateway);
 sdk::Result<GatewayEntry> LoadGateway(const nlohmann::json& saved);
-nlohmann::json SaveConnection(const models::Virtualconnection& connection);
-sdk::Result<models::Virtualconnection> LoadConnection(const nlohmann::json& saved);
+nlohmann::json SaveConnection(const models::VirtualConnection& connection);
+sdk::Result<models::VirtualConnection> LoadConnection(const nlohmann::json& saved);
 
 // The current time, as the service stamps a new resource.
 models::DateTime Now();

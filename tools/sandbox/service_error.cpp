@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "common/random_ids.h"
 
 namespace qn::tools::sandbox {
@@ -10,12 +10,12 @@ namespace {
 
 namespace models = qn::client::models;
 
-models::QnerrorErrorsItems0 Item(const ServiceError& error) {
-  models::QnerrorErrorsItems0 item;
+models::ServiceErrorItem Item(const ServiceError& error) {
+  models::ServiceErrorItem item;
   item.Code = error.code;
   item.Message = error.message;
   if (!error.target_name.empty()) {
-    item.Target = models::QnerrorErrorsItems0Target{.Name = error.target_name, .Type = error.target_type};
+    item.Target = models::ServiceErrorTarget{.Name = error.target_name, .Type = error.target_type};
   }
   return item;
 }
@@ -27,7 +27,7 @@ ServiceError ServiceError::NotFound(std::string what, std::string id, std::strin
 }
 
 std::string ErrorBody(const ServiceError& error) {
-  models::Qnerror body;
+  models::ServiceError body;
   body.Errors = std::vector{Item(error)};
   for (const auto& further : error.more) body.Errors->push_back(Item(further));
   body.Trace = RandomHex(16);

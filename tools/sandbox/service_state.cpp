@@ -89,7 +89,7 @@ GatewayEntry* ServiceState::Find(const std::string& id) {
   return nullptr;
 }
 
-models::Virtualconnection* ServiceState::FindConnection(const std::string& gateway_id, const std::string& id) {
+models::VirtualConnection* ServiceState::FindConnection(const std::string& gateway_id, const std::string& id) {
   for (auto& c : connections_[gateway_id]) {
     if (c.ID == id) return &c;
   }
@@ -113,7 +113,7 @@ bool ServiceState::Advance(models::Gateway& g) {
   return false;
 }
 
-bool ServiceState::Advance(models::Virtualconnection& c) {
+bool ServiceState::Advance(models::VirtualConnection& c) {
   if (c.Status != "pending") return false;
   c.Status = "attached";
   return true;
@@ -223,28 +223,28 @@ StateResult<void> ServiceState::DeleteGateway(const std::string& id) {
   return {};
 }
 
-StateResult<std::vector<models::Virtualconnection>> ServiceState::ListConnections(const std::string& gateway_id) {
+StateResult<std::vector<models::VirtualConnection>> ServiceState::ListConnections(const std::string& gateway_id) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
   auto it = connections_.find(gateway_id);
-  if (it == connections_.end()) return std::vector<models::Virtualconnection>{};
+  if (it == connections_.end()) return std::vector<models::VirtualConnection>{};
   bool changed = false;
   for (auto& c : it->second) changed |= Advance(c);
   if (changed) PersistLocked();
   return it->second;
 }
 
-StateResult<models::Virtualconnection> ServiceState::GetConnection(const std::string& gateway_id,
+StateResult<models::VirtualConnection> ServiceState::GetConnection(const std::string& gateway_id,
                                                                   const std::string& id) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
-  models::Virtualconnection* c = FindConnection(gateway_id, id);
+  models::VirtualConnection* c = FindConnection(gateway_id, id);
   if (!c) return std::unexpected(ServiceError::NotFound("Virtual connection", id, "id"));
   if (Advance(*c)) PersistLocked();
   return *c;
 }
 
-StateResult<models::Virtualconnection> ServiceState::CreateConnection(
+StateResult<models::VirtualConnection> ServiceState::CreateConnection(
     const std::string& gateway_id, const models::PostGatewaysGatewayIDVirtualConnectionsBody& body) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
@@ -252,7 +252,7 @@ StateResult<models::Virtualconnection> ServiceState::CreateConnection(
   for (const auto& c : list) {
     if (c.Name == body.Name) return std::unexpected(Conflict("virtual connection", body.Name));
   }
-  models::Virtualconnection c;
+  models::VirtualConnection c;
   c.CreatedAt = Now();
   c.ID = RandomUuid();
   c.Name = body.Name;
@@ -265,12 +265,12 @@ StateResult<models::Virtualconnection> ServiceState::CreateConnection(
   return c;
 }
 
-StateResult<models::Virtualconnection> ServiceState::UpdateConnection(
+StateResult<models::VirtualConnection> ServiceState::UpdateConnection(
     const std::string& gateway_id, const std::string& id,
     const models::PatchGatewaysGatewayIDVirtualConnectionsIDBody& body) {
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
-  models::Virtualconnection* c = FindConnection(gateway_id, id);
+  models::VirtualConnection* c = FindConnection(gateway_id, id);
   if (!c) return std::unexpected(ServiceError::NotFound("Virtual connection", id, "id"));
   if (!body.Name.empty() && body.Name != c->Name) {
     for (const auto& other : connections_[gateway_id]) {
@@ -287,7 +287,7 @@ StateResult<void> ServiceState::DeleteConnection(const std::string& gateway_id, 
   std::lock_guard lock(mutex_);
   if (!Find(gateway_id)) return std::unexpected(GatewayNotFound(gateway_id, "gateway_id"));
   auto& list = connections_[gateway_id];
-  auto it = std::find_if(list.begin(), list.end(), [&](const models::Virtualconnection& c) { return c.ID == id; });
+  auto it = std::find_if(list.begin(), list.end(), [&](const models::VirtualConnection& c) { return c.ID == id; });
   if (it == list.end()) return std::unexpected(ServiceError::NotFound("Virtual connection", id, "id"));
   list.erase(it);
   PersistLocked();

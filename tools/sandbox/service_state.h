@@ -38,11 +38,11 @@ class ServiceState {
   StateResult<models::Gateway> UpdateGateway(const std::string& id, const GatewayUpdate& update);
   StateResult<void> DeleteGateway(const std::string& id);
 
-  StateResult<std::vector<models::Virtualconnection>> ListConnections(const std::string& gateway_id);
-  StateResult<models::Virtualconnection> GetConnection(const std::string& gateway_id, const std::string& id);
-  StateResult<models::Virtualconnection> CreateConnection(
+  StateResult<std::vector<models::VirtualConnection>> ListConnections(const std::string& gateway_id);
+  StateResult<models::VirtualConnection> GetConnection(const std::string& gateway_id, const std::string& id);
+  StateResult<models::VirtualConnection> CreateConnection(
       const std::string& gateway_id, const models::PostGatewaysGatewayIDVirtualConnectionsBody& body);
-  StateResult<models::Virtualconnection> UpdateConnection(
+  StateResult<models::VirtualConnection> UpdateConnection(
       const std::string& gateway_id, const std::string& id,
       const models::PatchGatewaysGatewayIDVirtualConnectionsIDBody& body);
   StateResult<void> DeleteConnection(const std::string& gateway_id, const std::string& id);
@@ -53,10 +53,10 @@ class ServiceState {
 
  private:
   GatewayEntry* Find(const std::string& id);
-  models::Virtualconnection* FindConnection(const std::string& gateway_id, const std::string& id);
+  models::VirtualConnection* FindConnection(const std::string& gateway_id, const std::string& id);
   // A read moves pending work on by one step, as the provisioning back end would.
   bool Advance(models::Gateway& gateway);
-  bool Advance(models::Virtualconnection& connection);
+  bool Advance(models::VirtualConnection& connection);
   void PersistLocked();
 
   std::string state_file_;
@@ -64,7 +64,7 @@ class ServiceState {
   std::string region_;
   std::mutex mutex_;
   std::vector<GatewayEntry> gateways_;
-  std::map<std::string, std::vector<models::Virtualconnection>> connections_;  // by gateway id
+  std::map<std::string, std::vector<models::VirtualConnection>> connections_;  // by gateway id
 };
 
 }  // namespace qn::tools::sandbox

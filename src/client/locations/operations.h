@@ -51,8 +51,8 @@ struct GetLocationsNameOfferingTypesTypeParams : op::Params<GetLocationsNameOffe
 
 // ---- success records ----
 
-using GetOfferingTypesOfferingTypeLocationsOK = op::PayloadResult<models::GetOfferingTypesOfferingTypeLocationsOKBody>;
-using GetLocationsNameOfferingTypesTypeOK = op::PayloadResult<models::GetLocationsNameOfferingTypesTypeOKBody>;
+using GetOfferingTypesOfferingTypeLocationsOK = op::PayloadResult<models::LocationPage>;
+using GetLocationsNameOfferingTypesTypeOK = op::PayloadResult<models::CrossConnectRouterPage>;
 
 // ---- operation tables ----
 

@@ -3,7 +3,7 @@
 namespace qn::client::models {
 
 QN_MODEL_CODEC(, Locations);
-QN_MODEL_CODEC(, Crossconnectrouters);
-QN_MODEL_CODEC(, Offeringspeed);
+QN_MODEL_CODEC(, CrossConnectRouter);
+QN_MODEL_CODEC(, OfferingSpeed);
 
 }  // namespace qn::client::models

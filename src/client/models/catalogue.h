@@ -40,38 +40,38 @@ struct Locations : ModelMethods<Locations> {
   bool operator==(const Locations&) const = default;
 };
 
-struct Crossconnectrouters : ModelMethods<Crossconnectrouters> {
+struct CrossConnectRouter : ModelMethods<CrossConnectRouter> {
   std::string RouterName;
   std::int64_t TotalConnections = 0;
 
   static constexpr std::string_view kTypeName = "Crossconnectrouters";
   static constexpr auto Fields() {
-    using R = Crossconnectrouters;
+    using R = CrossConnectRouter;
     return std::tuple{
         Member("router_name", &R::RouterName, kOmit),
         Member("total_connections", &R::TotalConnections, kOmit),
     };
   }
-  bool operator==(const Crossconnectrouters&) const = default;
+  bool operator==(const CrossConnectRouter&) const = default;
 };
 
-struct Offeringspeed : ModelMethods<Offeringspeed> {
+struct OfferingSpeed : ModelMethods<OfferingSpeed> {
   std::string ID;
   std::int64_t LinkSpeed = 0;  // megabits per second
 
   static constexpr std::string_view kTypeName = "Offeringspeed";
   static constexpr auto Fields() {
-    using R = Offeringspeed;
+    using R = OfferingSpeed;
     return std::tuple{
         Member("id", &R::ID, kOmit),
         Member("link_speed", &R::LinkSpeed, kOmit),
     };
   }
-  bool operator==(const Offeringspeed&) const = default;
+  bool operator==(const OfferingSpeed&) const = default;
 };
 
 QN_MODEL_CODEC(extern, Locations);
-QN_MODEL_CODEC(extern, Crossconnectrouters);
-QN_MODEL_CODEC(extern, Offeringspeed);
+QN_MODEL_CODEC(extern, CrossConnectRouter);
+QN_MODEL_CODEC(extern, OfferingSpeed);
 
 }  // namespace qn::client::models

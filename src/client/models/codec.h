@@ -52,7 +52,9 @@ constexpr Field<R, T> Member(std::string_view key, T R::*member, bool omit, Rule
   return {key, member, omit, rules};
 }
 
-// A record: a static Fields() table and a type name for error texts. A record
+// A record: a static Fields() table and a type name for error texts (the
+// service's schema name, e.g. "GetGatewaysOKBody" for a GatewayPage: decoding
+// errors have always shown it, so it does not follow the C++ name). A record
 // may name a prefix for the member names in its validation failures
 // (kValidationPrefix, e.g. "body").
 template <class R>

@@ -11,7 +11,7 @@
 #include "client/models/catalogue.h"
 #include "client/models/codec.h"
 #include "client/models/gateway.h"
-#include "client/models/virtualconnection.h"
+#include "client/models/virtual_connection.h"
 
 namespace qn::client::models {
 
@@ -27,16 +27,6 @@ struct PageLink : ModelMethods<PageLink> {
   bool operator==(const PageLink&) const = default;
 };
 
-using GetGatewaysOKBodyFirst = PageLink;
-using GetGatewaysOKBodyNext = PageLink;
-using GetGatewaysGatewayIDVirtualConnectionsOKBodyFirst = PageLink;
-using GetGatewaysGatewayIDVirtualConnectionsOKBodyNext = PageLink;
-using GetOfferingTypesOfferingTypeLocationsOKBodyFirst = PageLink;
-using GetOfferingTypesOfferingTypeLocationsOKBodyNext = PageLink;
-using GetLocationsNameOfferingTypesTypeOKBodyFirst = PageLink;
-using GetLocationsNameOfferingTypesTypeOKBodyNext = PageLink;
-using GetOfferingTypesOfferingTypeSpeedsOKBodyFirst = PageLink;
-using GetOfferingTypesOfferingTypeSpeedsOKBodyNext = PageLink;
 
 // The members every envelope shares, with their constraints.
 namespace page {
@@ -45,7 +35,7 @@ inline constexpr Rules kTotalCount{.minimum = 0};
 inline constexpr Rules kItems{.required = true};
 }  // namespace page
 
-struct GetGatewaysOKBody : ModelMethods<GetGatewaysOKBody> {
+struct GatewayPage : ModelMethods<GatewayPage> {
   std::optional<PageLink> First;
   std::optional<std::vector<Gateway>> Gateways;
   std::int64_t Limit = 0;
@@ -55,7 +45,7 @@ struct GetGatewaysOKBody : ModelMethods<GetGatewaysOKBody> {
   static constexpr std::string_view kTypeName = "GetGatewaysOKBody";
   static constexpr std::string_view kValidationPrefix = "getGatewaysOK";
   static constexpr auto Fields() {
-    using R = GetGatewaysOKBody;
+    using R = GatewayPage;
     return std::tuple{
         Member("first", &R::First, kOmit),
         Member("gateways", &R::Gateways, kAlways, page::kItems),
@@ -64,20 +54,20 @@ struct GetGatewaysOKBody : ModelMethods<GetGatewaysOKBody> {
         Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
     };
   }
-  bool operator==(const GetGatewaysOKBody&) const = default;
+  bool operator==(const GatewayPage&) const = default;
 };
 
-struct GetGatewaysGatewayIDVirtualConnectionsOKBody : ModelMethods<GetGatewaysGatewayIDVirtualConnectionsOKBody> {
+struct VirtualConnectionPage : ModelMethods<VirtualConnectionPage> {
   std::optional<PageLink> First;
   std::int64_t Limit = 0;
   std::optional<PageLink> Next;
   std::optional<std::int64_t> TotalCount;
-  std::optional<std::vector<Virtualconnection>> VirtualConnections;
+  std::optional<std::vector<VirtualConnection>> VirtualConnections;
 
   static constexpr std::string_view kTypeName = "GetGatewaysGatewayIDVirtualConnectionsOKBody";
   static constexpr std::string_view kValidationPrefix = "getGatewaysGatewayIdVirtualConnectionsOK";
   static constexpr auto Fields() {
-    using R = GetGatewaysGatewayIDVirtualConnectionsOKBody;
+    using R = VirtualConnectionPage;
     return std::tuple{
         Member("first", &R::First, kOmit),
         Member("limit", &R::Limit, kOmit, page::kLimit),
@@ -86,10 +76,10 @@ struct GetGatewaysGatewayIDVirtualConnectionsOKBody : ModelMethods<GetGatewaysGa
         Member("virtual_connections", &R::VirtualConnections, kAlways, page::kItems),
     };
   }
-  bool operator==(const GetGatewaysGatewayIDVirtualConnectionsOKBody&) const = default;
+  bool operator==(const VirtualConnectionPage&) const = default;
 };
 
-struct GetOfferingTypesOfferingTypeLocationsOKBody : ModelMethods<GetOfferingTypesOfferingTypeLocationsOKBody> {
+struct LocationPage : ModelMethods<LocationPage> {
   std::optional<PageLink> First;
   std::int64_t Limit = 0;
   std::optional<std::vector<models::Locations>> Locations;
@@ -99,7 +89,7 @@ struct GetOfferingTypesOfferingTypeLocationsOKBody : ModelMethods<GetOfferingTyp
   static constexpr std::string_view kTypeName = "GetOfferingTypesOfferingTypeLocationsOKBody";
   static constexpr std::string_view kValidationPrefix = "getOfferingTypesOfferingTypeLocationsOK";
   static constexpr auto Fields() {
-    using R = GetOfferingTypesOfferingTypeLocationsOKBody;
+    using R = LocationPage;
     return std::tuple{
         Member("first", &R::First, kOmit),
         Member("limit", &R::Limit, kOmit, page::kLimit),
@@ -108,11 +98,11 @@ struct GetOfferingTypesOfferingTypeLocationsOKBody : ModelMethods<GetOfferingTyp
         Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
     };
   }
-  bool operator==(const GetOfferingTypesOfferingTypeLocationsOKBody&) const = default;
+  bool operator==(const LocationPage&) const = default;
 };
 
-struct GetLocationsNameOfferingTypesTypeOKBody : ModelMethods<GetLocationsNameOfferingTypesTypeOKBody> {
-  std::optional<std::vector<Crossconnectrouters>> CrossConnectRouters;
+struct CrossConnectRouterPage : ModelMethods<CrossConnectRouterPage> {
+  std::optional<std::vector<CrossConnectRouter>> CrossConnectRouters;
   std::optional<PageLink> First;
   std::int64_t Limit = 0;
   std::optional<PageLink> Next;
@@ -121,7 +111,7 @@ struct GetLocationsNameOfferingTypesTypeOKBody : ModelMethods<GetLocationsNameOf
   static constexpr std::string_view kTypeName = "GetLocationsNameOfferingTypesTypeOKBody";
   static constexpr std::string_view kValidationPrefix = "getLocationsNameOfferingTypesTypeOK";
   static constexpr auto Fields() {
-    using R = GetLocationsNameOfferingTypesTypeOKBody;
+    using R = CrossConnectRouterPage;
     return std::tuple{
         Member("cross_connect_routers", &R::CrossConnectRouters, kAlways, page::kItems),
         Member("first", &R::First, kOmit),
@@ -130,20 +120,20 @@ struct GetLocationsNameOfferingTypesTypeOKBody : ModelMethods<GetLocationsNameOf
         Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
     };
   }
-  bool operator==(const GetLocationsNameOfferingTypesTypeOKBody&) const = default;
+  bool operator==(const CrossConnectRouterPage&) const = default;
 };
 
-struct GetOfferingTypesOfferingTypeSpeedsOKBody : ModelMethods<GetOfferingTypesOfferingTypeSpeedsOKBody> {
+struct OfferingSpeedPage : ModelMethods<OfferingSpeedPage> {
   std::optional<PageLink> First;
   std::int64_t Limit = 0;
   std::optional<PageLink> Next;
-  std::optional<std::vector<Offeringspeed>> Speeds;
+  std::optional<std::vector<OfferingSpeed>> Speeds;
   std::optional<std::int64_t> TotalCount;
 
   static constexpr std::string_view kTypeName = "GetOfferingTypesOfferingTypeSpeedsOKBody";
   static constexpr std::string_view kValidationPrefix = "getOfferingTypesOfferingTypeSpeedsOK";
   static constexpr auto Fields() {
-    using R = GetOfferingTypesOfferingTypeSpeedsOKBody;
+    using R = OfferingSpeedPage;
     return std::tuple{
         Member("first", &R::First, kOmit),
         Member("limit", &R::Limit, kOmit, page::kLimit),
@@ -152,14 +142,14 @@ struct GetOfferingTypesOfferingTypeSpeedsOKBody : ModelMethods<GetOfferingTypesO
         Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
     };
   }
-  bool operator==(const GetOfferingTypesOfferingTypeSpeedsOKBody&) const = default;
+  bool operator==(const OfferingSpeedPage&) const = default;
 };
 
 QN_MODEL_CODEC(extern, PageLink);
-QN_MODEL_CODEC(extern, GetGatewaysOKBody);
-QN_MODEL_CODEC(extern, GetGatewaysGatewayIDVirtualConnectionsOKBody);
-QN_MODEL_CODEC(extern, GetOfferingTypesOfferingTypeLocationsOKBody);
-QN_MODEL_CODEC(extern, GetLocationsNameOfferingTypesTypeOKBody);
-QN_MODEL_CODEC(extern, GetOfferingTypesOfferingTypeSpeedsOKBody);
+QN_MODEL_CODEC(extern, GatewayPage);
+QN_MODEL_CODEC(extern, VirtualConnectionPage);
+QN_MODEL_CODEC(extern, LocationPage);
+QN_MODEL_CODEC(extern, CrossConnectRouterPage);
+QN_MODEL_CODEC(extern, OfferingSpeedPage);
 
 }  // namespace qn::client::models

@@ -35,7 +35,7 @@ struct GetOfferingTypesOfferingTypeSpeedsParams : op::Params<GetOfferingTypesOff
 
 // ---- success record ----
 
-using GetOfferingTypesOfferingTypeSpeedsOK = op::PayloadResult<models::GetOfferingTypesOfferingTypeSpeedsOKBody>;
+using GetOfferingTypesOfferingTypeSpeedsOK = op::PayloadResult<models::OfferingSpeedPage>;
 
 // ---- operation table ----
 

@@ -9,11 +9,11 @@ sdk::Result<std::string_view> ReadBody(const sdk::http::Response& response) {
   return response.body;
 }
 
-sdk::Result<models::Qnerror> ReadErrorBody(const sdk::http::Response& response) {
+sdk::Result<models::ServiceError> ReadErrorBody(const sdk::http::Response& response) {
   auto body = ReadBody(response);
   if (!body) return std::unexpected(body.error());
-  if (body->empty()) return models::Qnerror{};
-  return models::Decode<models::Qnerror>(*body);
+  if (body->empty()) return models::ServiceError{};
+  return models::Decode<models::ServiceError>(*body);
 }
 
 sdk::Error UnexpectedStatus(const sdk::http::Response& response) {
@@ -21,9 +21,9 @@ sdk::Error UnexpectedStatus(const sdk::http::Response& response) {
   if (!body) return body.error();
   // Only a JSON object can be the service's error body; anything else (an
   // HTML page from a proxy, an empty reply) is reported with the raw body.
-  auto parsed = models::ParseJson(*body, models::Qnerror::kTypeName);
+  auto parsed = models::ParseJson(*body, models::ServiceError::kTypeName);
   if (parsed && parsed->is_object()) {
-    if (auto error_body = models::Decode<models::Qnerror>(*parsed)) return *error_body;
+    if (auto error_body = models::Decode<models::ServiceError>(*parsed)) return *error_body;
   }
   return api_client::ServerError(response.status, std::string(*body));
 }

@@ -26,7 +26,7 @@
 
 #include "client/api_client/response_reader.h"
 #include "client/models/codec.h"
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "client/operation/results.h"
 #include "sdk/error.h"
 #include "sdk/http/transport.h"
@@ -39,7 +39,7 @@ sdk::Result<std::string_view> ReadBody(const sdk::http::Response& response);
 
 // The error body of a failure reply: empty for an empty body, the decode
 // failure for a body that is not one.
-sdk::Result<models::Qnerror> ReadErrorBody(const sdk::http::Response& response);
+sdk::Result<models::ServiceError> ReadErrorBody(const sdk::http::Response& response);
 
 // The failure for a status the operation does not expect.
 sdk::Error UnexpectedStatus(const sdk::http::Response& response);

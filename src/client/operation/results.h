@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "sdk/error.h"
 
 namespace qn::client::operation {
@@ -39,11 +39,11 @@ struct Statuses {
 // only care about the status use this base (error.As<ServiceFailure>()).
 class ServiceFailure : public sdk::ErrorRecord {
  public:
-  ServiceFailure(int status, models::Qnerror payload) : Payload(std::move(payload)), status_(status) {}
+  ServiceFailure(int status, models::ServiceError payload) : Payload(std::move(payload)), status_(status) {}
   std::string Text() const override { return Payload.Error(); }
   int StatusCode() const { return status_; }
 
-  models::Qnerror Payload;
+  models::ServiceError Payload;
 
  private:
   int status_;
@@ -52,12 +52,12 @@ class ServiceFailure : public sdk::ErrorRecord {
 template <class Operation, int Status>
 class Failure : public ServiceFailure {
  public:
-  explicit Failure(models::Qnerror payload) : ServiceFailure(Status, std::move(payload)) {}
+  explicit Failure(models::ServiceError payload) : ServiceFailure(Status, std::move(payload)) {}
 };
 
 namespace detail {
 template <class Operation, int... Codes>
-sdk::Error MakeFailure(Statuses<Codes...>, int status, models::Qnerror payload) {
+sdk::Error MakeFailure(Statuses<Codes...>, int status, models::ServiceError payload) {
   std::optional<sdk::Error> made;
   (void)((status == Codes ? (made.emplace(Failure<Operation, Codes>(payload)), true) : false) || ...);
   return made ? *made : sdk::Error(ServiceFailure(status, std::move(payload)));
@@ -66,7 +66,7 @@ sdk::Error MakeFailure(Statuses<Codes...>, int status, models::Qnerror payload) 
 
 // The typed failure of `Operation` for `status`, one of Operation::Failures.
 template <class Operation>
-sdk::Error MakeFailure(int status, models::Qnerror payload) {
+sdk::Error MakeFailure(int status, models::ServiceError payload) {
   return detail::MakeFailure<Operation>(typename Operation::Failures{}, status, std::move(payload));
 }
 

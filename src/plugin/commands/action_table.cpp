@@ -1,12 +1,12 @@
 #include "plugin/commands/action_table.h"
 
-#include "plugin/commands/completionnotices/completion_notice.h"
+#include "plugin/commands/completion_notices/completion_notice.h"
 #include "plugin/commands/gateways/gateway.h"
 #include "plugin/commands/help_command.h"
 #include "plugin/commands/loas/loas.h"
 #include "plugin/commands/locations/locations.h"
-#include "plugin/commands/offeringspeeds/offering_speeds.h"
-#include "plugin/commands/virtualconnections/virtual_connection.h"
+#include "plugin/commands/offering_speeds/offering_speeds.h"
+#include "plugin/commands/virtual_connections/virtual_connection.h"
 
 namespace qn::plugin::commands {
 namespace {
@@ -24,11 +24,11 @@ ActionMap GetActionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& u
   };
   // Each command family joins with one line, in this order: virtual
   // connections, LOA, gateways, completion notices, offering speeds, locations.
-  Append(actions, virtualconnections::GetVirtualConnectionMap(context, ui));
+  Append(actions, virtual_connections::GetVirtualConnectionMap(context, ui));
   Append(actions, loas::GetLOASMap(context, ui));
   Append(actions, gateways::GetGatewayMap(context, ui));
-  Append(actions, completionnotices::GetCompletionNoticeMap(context, ui));
-  Append(actions, offeringspeeds::GetOfferingSpeedsMap(context, ui));
+  Append(actions, completion_notices::GetCompletionNoticeMap(context, ui));
+  Append(actions, offering_speeds::GetOfferingSpeedsMap(context, ui));
   Append(actions, locations::GetLocationsMap(context, ui));
   return actions;
 }

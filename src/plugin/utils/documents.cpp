@@ -14,9 +14,9 @@ namespace {
 constexpr unsigned kDocumentMode = 0644;  // rw-r--r--, less the umask
 }  // namespace
 
-sdk::Result<bool> GatewayIsInState(client::gateway::GatewayClient& client, const std::string& id,
+sdk::Result<bool> GatewayIsInState(client::gateways::GatewayClient& client, const std::string& id,
                                    const std::string& version, std::string_view state) {
-  client::gateway::GetGatewaysIDParams params;
+  client::gateways::GetGatewaysIDParams params;
   params.ID = id;
   params.Version = version;
   auto gateway = client.GetGatewaysID(&params);

@@ -14,7 +14,7 @@
 namespace qn::plugin::commands::gateways {
 namespace {
 
-namespace gw = client::gateway;
+namespace gw = client::gateways;
 namespace models = client::models;
 using i18n::T;
 using sdk::cli::Invocation;
@@ -50,7 +50,7 @@ sdk::Status Gateway::List(const Invocation& invocation) {
   gw::GetGatewaysParams params;
   params.Limit = 0;
   params.Version = Version;
-  auto gateways = utils::ReadAllPages(&models::GetGatewaysOKBody::Gateways,
+  auto gateways = utils::ReadAllPages(&models::GatewayPage::Gateways,
                                       utils::PageFetcher(std::move(params), [this](const gw::GetGatewaysParams* page) {
                                         return Client->GetGateways(page);
                                       }));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "client/gateway/gateway_client.h"
+#include "client/gateways/gateways_client.h"
 #include "plugin/commands/action_table.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -19,7 +19,7 @@ namespace qn::plugin::commands::gateways {
 struct Gateway {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::gateway::GatewayClient> Client;
+  std::unique_ptr<client::gateways::GatewayClient> Client;
   std::string Version;  // the API version date sent with every request
 
   sdk::Status List(const sdk::cli::Invocation& invocation);
@@ -34,7 +34,7 @@ struct Gateway {
 Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
 // Makes the client a command uses; tests put a fake in.
-using GatewayClientFactory = std::function<std::unique_ptr<client::gateway::GatewayClient>()>;
+using GatewayClientFactory = std::function<std::unique_ptr<client::gateways::GatewayClient>()>;
 
 // The five actions by command name. Without a factory, each run gets the
 // client NewGateway makes.

@@ -11,7 +11,7 @@
 namespace qn::plugin::commands::loas {
 namespace {
 
-namespace loa = client::l_o_as;
+namespace loa = client::loas;
 using i18n::T;
 using sdk::cli::Invocation;
 
@@ -23,7 +23,7 @@ constexpr std::string_view kLoaCreated = "loa_created";
 LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
   const std::string endpoint = client::api_client::ServiceEndpoint();
   return LOAS{ui, context, std::make_unique<loa::Client>(context, nullptr, endpoint),
-              std::make_unique<client::gateway::Client>(context, nullptr, endpoint),
+              std::make_unique<client::gateways::Client>(context, nullptr, endpoint),
               client::api_client::APIVersionDate()};
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "client/gateway/gateway_client.h"
-#include "client/l_o_as/l_o_as_client.h"
+#include "client/gateways/gateways_client.h"
+#include "client/loas/loas_client.h"
 #include "plugin/commands/action_table.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -19,8 +19,8 @@ namespace qn::plugin::commands::loas {
 struct LOAS {
   sdk::terminal::UI& UI;
   sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::l_o_as::Client> Client;
-  std::unique_ptr<client::gateway::GatewayClient> GatewayClient;  // for the state check before the download
+  std::unique_ptr<client::loas::Client> Client;
+  std::unique_ptr<client::gateways::GatewayClient> GatewayClient;  // for the state check before the download
   std::string Version;  // the API version date sent with the download
 
   sdk::Status Get(const sdk::cli::Invocation& invocation);

@@ -29,7 +29,7 @@ void PrintLocationTable(const std::vector<models::Locations>& locations, sdk::te
   table->Print();
 }
 
-void PrintRouterTable(const std::vector<models::Crossconnectrouters>& routers, sdk::terminal::UI& ui) {
+void PrintRouterTable(const std::vector<models::CrossConnectRouter>& routers, sdk::terminal::UI& ui) {
   auto table = ui.NewTable({T("Router Name"), T("Total Connections")});
   for (const auto& router : routers) sdk::terminal::AddEscaped(*table, {router.RouterName, std::to_string(router.TotalConnections)});
   table->Print();
@@ -57,7 +57,7 @@ sdk::Status Locations::List(const Invocation& invocation) {
   params.OfferingType = offering_type;
   params.Version = Version;
   auto locations = utils::ReadAllPages(
-      &models::GetOfferingTypesOfferingTypeLocationsOKBody::Locations,
+      &models::LocationPage::Locations,
       utils::PageFetcher(std::move(params), [this](const loc::GetOfferingTypesOfferingTypeLocationsParams* page) {
         return Client->GetOfferingTypesOfferingTypeLocations(page);
       }));
@@ -82,7 +82,7 @@ sdk::Status Locations::Get(const Invocation& invocation) {
   params.Type = offering_type;
   params.Version = Version;
   auto routers = utils::ReadAllPages(
-      &models::GetLocationsNameOfferingTypesTypeOKBody::CrossConnectRouters,
+      &models::CrossConnectRouterPage::CrossConnectRouters,
       utils::PageFetcher(std::move(params), [this](const loc::GetLocationsNameOfferingTypesTypeParams* page) {
         return Client->GetLocationsNameOfferingTypesType(page);
       }));

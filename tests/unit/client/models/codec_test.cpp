@@ -7,9 +7,9 @@
 #include "client/models/catalogue.h"
 #include "client/models/gateway.h"
 #include "client/models/page_envelopes.h"
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "client/models/request_bodies.h"
-#include "client/models/virtualconnection.h"
+#include "client/models/virtual_connection.h"
 
 namespace qn::client::models {
 namespace {
@@ -54,7 +54,7 @@ TEST(ModelCodec, RoundTripsReplyBodies) {
        R"({"created_at":"0001-01-01T00:00:00.000Z","global":false,"metered":false})"},
       {"an empty date-time text is the Unix epoch", RoundTrip<Gateway>, R"({"created_at":""})",
        R"({"created_at":"1970-01-01T00:00:00.000Z","global":false,"metered":false})"},
-      {"the offset is kept", RoundTrip<Virtualconnection>, R"({"created_at":"2020-01-02T03:04:05.1-05:30"})",
+      {"the offset is kept", RoundTrip<VirtualConnection>, R"({"created_at":"2020-01-02T03:04:05.1-05:30"})",
        R"({"created_at":"2020-01-02T03:04:05.100-05:30"})"},
       {"a present but empty resource group is kept", RoundTrip<Gateway>, R"({"resource_group":{}})",
        R"({"created_at":"0001-01-01T00:00:00.000Z","global":false,"metered":false,"resource_group":{}})"},
@@ -62,10 +62,10 @@ TEST(ModelCodec, RoundTripsReplyBodies) {
        R"({"bgp_asn":9223372036854775807,"speed_mbps":-9223372036854775808})",
        R"({"bgp_asn":9223372036854775807,"created_at":"0001-01-01T00:00:00.000Z","global":false,)"
        R"("metered":false,"speed_mbps":-9223372036854775808})"},
-      {"html characters escaped, other text kept", RoundTrip<Virtualconnection>,
+      {"html characters escaped, other text kept", RoundTrip<VirtualConnection>,
        R"({"name":"a<b>&c \u00e9\u2028\n"})",
        "{\"created_at\":\"0001-01-01T00:00:00.000Z\",\"name\":\"a\\u003cb\\u003e\\u0026c \xc3\xa9\\u2028\\n\"}"},
-      {"virtual connection", RoundTrip<Virtualconnection>,
+      {"virtual connection", RoundTrip<VirtualConnection>,
        R"({"type":"vpc","status":"attached","network_id":"n1","network_account":"acc","name":"vc","id":"v1",)"
        R"("created_at":"2021-05-06T07:08:09Z"})",
        R"({"created_at":"2021-05-06T07:08:09.000Z","id":"v1","name":"vc","network_account":"acc",)"
@@ -79,43 +79,43 @@ TEST(ModelCodec, RoundTripsReplyBodies) {
        R"({"billing_location":"us","building_colocation_owner":"Owner","display_name":"Dallas 3",)"
        R"("location_type":"PoP","market":"Dallas","market_geography":"N/S America","mzr":true,"name":"dal03",)"
        R"("offering_type":"dedicated","vpc_region":"us-south"})"},
-      {"router", RoundTrip<Crossconnectrouters>, R"({"total_connections":0,"router_name":"xcr01"})",
+      {"router", RoundTrip<CrossConnectRouter>, R"({"total_connections":0,"router_name":"xcr01"})",
        R"({"router_name":"xcr01"})"},
-      {"speed", RoundTrip<Offeringspeed>, R"({"link_speed":1000,"id":"s1"})", R"({"id":"s1","link_speed":1000})"},
-      {"gateway page: total_count 0 kept, next link, member order", RoundTrip<GetGatewaysOKBody>,
+      {"speed", RoundTrip<OfferingSpeed>, R"({"link_speed":1000,"id":"s1"})", R"({"id":"s1","link_speed":1000})"},
+      {"gateway page: total_count 0 kept, next link, member order", RoundTrip<GatewayPage>,
        R"({"total_count":0,"next":{"href":"https://x/v1/gateways?start=abc"},"limit":2,)"
        R"("gateways":[{"name":"a"},null],"first":{"href":"https://x/v1/gateways"}})",
        R"({"first":{"href":"https://x/v1/gateways"},"gateways":[{"created_at":"0001-01-01T00:00:00.000Z",)"
        R"("global":false,"metered":false,"name":"a"},{"created_at":"0001-01-01T00:00:00.000Z","global":false,)"
        R"("metered":false}],"limit":2,"next":{"href":"https://x/v1/gateways?start=abc"},"total_count":0})"},
-      {"gateway page: absent list is null, absent total_count left out", RoundTrip<GetGatewaysOKBody>, "{}",
+      {"gateway page: absent list is null, absent total_count left out", RoundTrip<GatewayPage>, "{}",
        R"({"gateways":null})"},
-      {"gateway page: empty list", RoundTrip<GetGatewaysOKBody>, R"({"gateways":[],"total_count":5})",
+      {"gateway page: empty list", RoundTrip<GatewayPage>, R"({"gateways":[],"total_count":5})",
        R"({"gateways":[],"total_count":5})"},
-      {"empty link keeps its href", RoundTrip<GetGatewaysOKBody>, R"({"first":{},"gateways":[]})",
+      {"empty link keeps its href", RoundTrip<GatewayPage>, R"({"first":{},"gateways":[]})",
        R"({"first":{"href":""},"gateways":[]})"},
-      {"virtual connection page order", RoundTrip<GetGatewaysGatewayIDVirtualConnectionsOKBody>,
+      {"virtual connection page order", RoundTrip<VirtualConnectionPage>,
        R"({"virtual_connections":[],"total_count":1,"limit":1,"first":{"href":"http://h"}})",
        R"({"first":{"href":"http://h"},"limit":1,"total_count":1,"virtual_connections":[]})"},
-      {"location page order", RoundTrip<GetOfferingTypesOfferingTypeLocationsOKBody>,
+      {"location page order", RoundTrip<LocationPage>,
        R"({"total_count":1,"next":{"href":"http://n"},"locations":[{"name":"a"}],"limit":1})",
        R"({"limit":1,"locations":[{"name":"a"}],"next":{"href":"http://n"},"total_count":1})"},
-      {"router page order", RoundTrip<GetLocationsNameOfferingTypesTypeOKBody>,
+      {"router page order", RoundTrip<CrossConnectRouterPage>,
        R"({"total_count":1,"limit":1,"cross_connect_routers":[{"router_name":"r"}]})",
        R"({"cross_connect_routers":[{"router_name":"r"}],"limit":1,"total_count":1})"},
-      {"speed page order", RoundTrip<GetOfferingTypesOfferingTypeSpeedsOKBody>,
+      {"speed page order", RoundTrip<OfferingSpeedPage>,
        R"({"total_count":1,"speeds":[{"link_speed":5}],"limit":1})",
        R"({"limit":1,"speeds":[{"link_speed":5}],"total_count":1})"},
-      {"error body", RoundTrip<Qnerror>,
+      {"error body", RoundTrip<ServiceError>,
        R"({"trace":"abc","errors":[{"target":{"type":"field","name":"x"},"more_info":"https://d","message":"m",)"
        R"("code":"bad_field"}]})",
        R"({"errors":[{"code":"bad_field","message":"m","more_info":"https://d","target":{"name":"x",)"
        R"("type":"field"}}],"trace":"abc"})"},
-      {"empty error body", RoundTrip<Qnerror>, "{}", R"({"errors":null})"},
-      {"empty target writes both members", RoundTrip<QnerrorErrorsItems0>, R"({"target":{}})",
+      {"empty error body", RoundTrip<ServiceError>, "{}", R"({"errors":null})"},
+      {"empty target writes both members", RoundTrip<ServiceErrorItem>, R"({"target":{}})",
        R"({"target":{"name":"","type":""}})"},
-      {"a null body is an empty record", RoundTrip<Offeringspeed>, "null", "{}"},
-      {"duplicate members: the last wins", RoundTrip<Offeringspeed>, R"({"id":"a","id":"b"})", R"({"id":"b"})"},
+      {"a null body is an empty record", RoundTrip<OfferingSpeed>, "null", "{}"},
+      {"duplicate members: the last wins", RoundTrip<OfferingSpeed>, R"({"id":"a","id":"b"})", R"({"id":"b"})"},
       {"a wrong duplicate is replaced by a later good one", RoundTrip<Gateway>,
        R"({"resource_group":[],"name":7,"resource_group":{"id":"r"},"name":"n"})",
        R"({"created_at":"0001-01-01T00:00:00.000Z","global":false,"metered":false,"name":"n",)"
@@ -150,20 +150,20 @@ TEST(ModelCodec, BadInputIsAnErrorValue) {
        "error: json: cannot decode Locations.mzr: expected a boolean, got string"},
       {"array for a record", RoundTrip<Gateway>, R"({"resource_group":[]})",
        "error: json: cannot decode Gateway.resource_group: expected an object, got array"},
-      {"object for a list", RoundTrip<GetGatewaysOKBody>, R"({"gateways":{}})",
+      {"object for a list", RoundTrip<GatewayPage>, R"({"gateways":{}})",
        "error: json: cannot decode GetGatewaysOKBody.gateways: expected an array, got object"},
-      {"bad date-time inside a list item", RoundTrip<GetGatewaysOKBody>,
+      {"bad date-time inside a list item", RoundTrip<GatewayPage>,
        R"({"gateways":[{},{"created_at":"02/01/2020"}]})",
        "error: json: cannot decode GetGatewaysOKBody.gateways[1].created_at: parsing time \"02/01/2020\": "
        "not an RFC 3339 date-time"},
-      {"number for a date-time", RoundTrip<Virtualconnection>, R"({"created_at":0})",
+      {"number for a date-time", RoundTrip<VirtualConnection>, R"({"created_at":0})",
        "error: json: cannot decode Virtualconnection.created_at: expected a date-time string, got number 0"},
-      {"deep in the error body", RoundTrip<Qnerror>, R"({"errors":[{"target":{"name":1}}]})",
+      {"deep in the error body", RoundTrip<ServiceError>, R"({"errors":[{"target":{"name":1}}]})",
        "error: json: cannot decode Qnerror.errors[0].target.name: expected a string, got number 1"},
       {"the first failing member in table order, wherever it is sent", RoundTrip<Gateway>,
        R"({"type":1,"name":2,"bgp_asn":"x"})",
        "error: json: cannot decode Gateway.bgp_asn: expected a 64-bit integer, got string"},
-      {"the first failing item of a list", RoundTrip<GetGatewaysOKBody>,
+      {"the first failing item of a list", RoundTrip<GatewayPage>,
        R"({"gateways":[{},{"name":1},{"id":2}],"limit":"x"})",
        "error: json: cannot decode GetGatewaysOKBody.gateways[1].name: expected a string, got number 1"},
       {"a syntax error after a wrong member is the error", RoundTrip<Gateway>, R"({"name":7,"id":"a" "x"})",
@@ -219,17 +219,17 @@ TEST(ModelCodec, TextAndParsedValueDecodeAlike) {
   for (const auto& body : bodies) {
     EXPECT_EQ(RoundTrip<Gateway>(body), FromParsedValue<Gateway>(body)) << body;
     std::string page = "{\"gateways\":[" + body + "]}";
-    EXPECT_EQ(RoundTrip<GetGatewaysOKBody>(page), FromParsedValue<GetGatewaysOKBody>(page)) << page;
+    EXPECT_EQ(RoundTrip<GatewayPage>(page), FromParsedValue<GatewayPage>(page)) << page;
   }
   // Escapes, UTF-8 and numbers of every form are read, not only compared.
-  EXPECT_EQ(RoundTrip<Offeringspeed>(R"({"id":"\u00e9\ud83d\ude00\n","link_speed":-12})"),
+  EXPECT_EQ(RoundTrip<OfferingSpeed>(R"({"id":"\u00e9\ud83d\ude00\n","link_speed":-12})"),
             "{\"id\":\"\xc3\xa9\xf0\x9f\x98\x80\\n\",\"link_speed\":-12}");
-  EXPECT_EQ(RoundTrip<Offeringspeed>(R"({"x":[1.5e10,-0.0,true,null],"id":"\u0026"})"), R"({"id":"\u0026"})");
+  EXPECT_EQ(RoundTrip<OfferingSpeed>(R"({"x":[1.5e10,-0.0,true,null],"id":"\u0026"})"), R"({"id":"\u0026"})");
 }
 
 TEST(ModelCodec, NestingWithinTheLimitIsFine) {
   std::string body = "{\"x\":" + std::string(9000, '[') + std::string(9000, ']') + ",\"id\":\"s\"}";
-  EXPECT_EQ(RoundTrip<Offeringspeed>(body), R"({"id":"s"})");
+  EXPECT_EQ(RoundTrip<OfferingSpeed>(body), R"({"id":"s"})");
 }
 
 TEST(ModelCodec, FailedUnmarshalLeavesTheRecordAlone) {
@@ -264,13 +264,13 @@ TEST(ModelCodec, RequestBodiesInTableOrder) {
 TEST(ModelCodec, DecodesParsedValuesOfEitherFlavour) {
   auto ordered = nlohmann::ordered_json::parse(R"({"link_speed":5,"id":"s"})");
   auto sorted = nlohmann::json::parse(R"({"link_speed":"5"})");
-  EXPECT_EQ(Decode<Offeringspeed>(ordered).value(), (Offeringspeed{.ID = "s", .LinkSpeed = 5}));
-  EXPECT_EQ(Decode<Offeringspeed>(sorted).error().Text(),
+  EXPECT_EQ(Decode<OfferingSpeed>(ordered).value(), (OfferingSpeed{.ID = "s", .LinkSpeed = 5}));
+  EXPECT_EQ(Decode<OfferingSpeed>(sorted).error().Text(),
             "json: cannot decode Offeringspeed.link_speed: expected a 64-bit integer, got string");
 }
 
 TEST(ModelCodec, IndentedForm) {
-  auto page = Decode<GetOfferingTypesOfferingTypeSpeedsOKBody>(R"({"speeds":[{"id":"a"}],"limit":1})");
+  auto page = Decode<OfferingSpeedPage>(R"({"speeds":[{"id":"a"}],"limit":1})");
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(*Marshal(*page, 4),
             "{\n    \"limit\": 1,\n    \"speeds\": [\n        {\n            \"id\": \"a\"\n        }\n    ]\n}");

@@ -7,9 +7,9 @@
 #include "client/models/catalogue.h"
 #include "client/models/gateway.h"
 #include "client/models/page_envelopes.h"
-#include "client/models/qnerror.h"
+#include "client/models/service_error.h"
 #include "client/models/request_bodies.h"
-#include "client/models/virtualconnection.h"
+#include "client/models/virtual_connection.h"
 
 namespace qn::client::models {
 namespace {
@@ -44,19 +44,19 @@ TEST(ModelValidation, ReportsEveryBrokenRule) {
        "link_status in body should be one of [DOWN UP]\n"
        "resource_group.id in body should match "
        "'^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$'"},
-      {"virtual connection states", Check<Virtualconnection>, R"({"status":"gone","type":"VPC"})",
+      {"virtual connection states", Check<VirtualConnection>, R"({"status":"gone","type":"VPC"})",
        "validation failure list:\n"
        "status in body should be one of [pending attached approval_pending rejected expired deleting "
        "detached_by_network_pending detached_by_network]\n"
        "type in body should be one of [classic vpc]"},
-      {"the item list is required", Check<GetGatewaysOKBody>, R"({"limit":101,"total_count":-1})",
+      {"the item list is required", Check<GatewayPage>, R"({"limit":101,"total_count":-1})",
        "validation failure list:\n"
        "getGatewaysOK.gateways in body is required\n"
        "getGatewaysOK.limit in body should be less than or equal to 100\n"
        "getGatewaysOK.total_count in body should be greater than or equal to 0"},
-      {"an empty list, limit 0 (unset) and total_count 0 are fine", Check<GetGatewaysOKBody>,
+      {"an empty list, limit 0 (unset) and total_count 0 are fine", Check<GatewayPage>,
        R"({"gateways":[],"limit":0,"total_count":0})", ""},
-      {"links need an http(s) href; the list stops at its first bad item", Check<GetGatewaysOKBody>,
+      {"links need an http(s) href; the list stops at its first bad item", Check<GatewayPage>,
        R"({"first":{},"next":{"href":"ftp://x"},"gateways":[{},{"bgp_status":"x"},{"link_status":"y"}],"limit":-3})",
        "validation failure list:\n"
        "getGatewaysOK.first.href in body is required\n"
@@ -64,15 +64,15 @@ TEST(ModelValidation, ReportsEveryBrokenRule) {
        "getGatewaysOK.limit in body should be greater than or equal to 1\n"
        "getGatewaysOK.next.href in body should match "
        "'^http(s)?:\\/\\/([^\\/?#]*)([^?#]*)(\\?([^#]*))?(#(.*))?$'"},
-      {"the other envelopes name their replies", Check<GetGatewaysGatewayIDVirtualConnectionsOKBody>, "{}",
+      {"the other envelopes name their replies", Check<VirtualConnectionPage>, "{}",
        "validation failure list:\ngetGatewaysGatewayIdVirtualConnectionsOK.virtual_connections in body is required"},
-      {"", Check<GetOfferingTypesOfferingTypeLocationsOKBody>, "{}",
+      {"", Check<LocationPage>, "{}",
        "validation failure list:\ngetOfferingTypesOfferingTypeLocationsOK.locations in body is required"},
-      {"", Check<GetLocationsNameOfferingTypesTypeOKBody>, "{}",
+      {"", Check<CrossConnectRouterPage>, "{}",
        "validation failure list:\ngetLocationsNameOfferingTypesTypeOK.cross_connect_routers in body is required"},
-      {"", Check<GetOfferingTypesOfferingTypeSpeedsOKBody>, R"({"speeds":[{}],"next":{"href":"https://h/p?start=1"}})",
+      {"", Check<OfferingSpeedPage>, R"({"speeds":[{}],"next":{"href":"https://h/p?start=1"}})",
        ""},
-      {"error body", Check<Qnerror>,
+      {"error body", Check<ServiceError>,
        R"({"errors":[{"code":"Not-Found","more_info":"docs","target":{"type":"cookie"}}],"trace":"a b"})",
        "validation failure list:\n"
        "errors.0.code in body should match '^[a-z]+(_[a-z]+)*$'\n"
@@ -81,7 +81,7 @@ TEST(ModelValidation, ReportsEveryBrokenRule) {
        "errors.0.target.name in body is required\n"
        "errors.0.target.type in body should be one of [field parameter header]\n"
        "trace in body should match '^[a-zA-Z0-9_-]+$'"},
-      {"error body without errors", Check<Qnerror>, R"({"trace":"Ab-9_"})",
+      {"error body without errors", Check<ServiceError>, R"({"trace":"Ab-9_"})",
        "validation failure list:\nerrors in body is required"},
       {"create body: resource group is a uuid", Check<PostGatewaysBody>, R"({"resource_group":{"id":"nope"}})",
        "validation failure list:\nbody.resource_group.id in body must be of type uuid: \"nope\""},
@@ -110,7 +110,7 @@ TEST(ModelValidation, FailuresCarryNameAndPlace) {
 TEST(ModelValidation, FormatRegistryIsReplaceable) {
   FormatRegistry strict;
   strict.Add("date-time", [](std::string_view v) { return v.ends_with("Z"); });
-  Virtualconnection vc;
+  VirtualConnection vc;
   vc.CreatedAt = DateTime::FromUnix(0, 0, 3600);
   EXPECT_TRUE(vc.Validate().has_value());
   auto st = vc.Validate(strict);

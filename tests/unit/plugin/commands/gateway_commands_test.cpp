@@ -13,7 +13,7 @@
 namespace qn::plugin::commands::gateways {
 namespace {
 
-namespace gw = client::gateway;
+namespace gw = client::gateways;
 namespace models = client::models;
 
 // What the fake service answers, and what it was asked.

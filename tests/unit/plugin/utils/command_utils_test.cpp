@@ -135,8 +135,8 @@ TEST(FailGotError, ReportsTheTextAndTellsATimeOutByItsKind) {
 }
 
 TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit) {
-  using client::models::GetGatewaysOKBody;
-  using Page = client::operation::PayloadResult<GetGatewaysOKBody>;
+  using client::models::GatewayPage;
+  using Page = client::operation::PayloadResult<GatewayPage>;
   auto page_linking_to = [](const std::string& start, std::size_t bytes) {
     Page page;
     page.Payload.Gateways.emplace(1);
@@ -167,7 +167,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
     auto fetch = [&](const std::string&) -> sdk::Result<Page> {
       return page_linking_to(c.next_start(static_cast<int>(fetches++)), c.page_bytes);
     };
-    auto items = ReadAllPages(&GetGatewaysOKBody::Gateways, fetch);
+    auto items = ReadAllPages(&GatewayPage::Gateways, fetch);
     ASSERT_FALSE(items) << c.name;
     EXPECT_EQ(items.error().Text(), c.error) << c.name;
     EXPECT_EQ(fetches, c.fetches) << c.name;

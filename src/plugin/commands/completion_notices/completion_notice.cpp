@@ -1,0 +1,94 @@
+#include "plugin/commands/completion_notices/completion_notice.h"
+
+#include "client/api_client/api_client.h"
+#include "plugin/i18n/translate.h"
+#include "plugin/utils/documents.h"
+#include "plugin/utils/fail_got_error.h"
+#include "plugin/utils/flag_readers.h"
+#include "plugin/utils/progress.h"
+#include "plugin/utils/usage_errors.h"
+
+namespace qn::plugin::commands::completion_notices {
+namespace {
+
+namespace cn = client::completion_notices;
+using i18n::T;
+using sdk::cli::Invocation;
+
+constexpr std::string_view kFileName = "completion_notice.pdf";
+constexpr std::string_view kAwaitingCompletionNotice = "awaiting_completion_notice";
+
+}  // namespace
+
+CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
+  const std::string endpoint = client::api_client::ServiceEndpoint();
+  return CompletionNotice{ui, context, std::make_unique<cn::Client>(context, nullptr, endpoint),
+                          std::make_unique<client::gateways::Client>(context, nullptr, endpoint),
+                          client::api_client::APIVersionDate()};
+}
+
+sdk::Status CompletionNotice::Get(const Invocation& invocation) {
+  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  const std::string& id = invocation.Args()[0];
+  const std::string folder = utils::GetDirPath(invocation).value_or("");
+  UI.Say(T("Fetching Completion Notice for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
+           "{{.Username}}...",
+           utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
+
+  auto file = utils::OpenDownloadTarget(folder, kFileName);
+  if (!file) return sdk::Fail(utils::FailGotError(file.error(), UI));
+  cn::GetGatewaysGatewayIDCompletionNoticesParams params;
+  params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
+  params.GatewayID = id;
+  params.Version = Version;
+  if (auto document = Client->GetGatewaysGatewayIDCompletionNotices(&params); !document) {
+    return sdk::Fail(utils::FailGotError(document.error(), UI));
+  }
+  if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));
+  UI.Say(T("The Completion Notice has been downloaded at path: {{.FileName}}",
+           {{"FileName", utils::Entity(file->path())}}));
+  return {};
+}
+
+sdk::Status CompletionNotice::Put(const Invocation& invocation) {
+  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  const std::string& id = invocation.Args()[0];
+  const std::string folder = utils::GetInputDirPath(invocation).value_or("");
+
+  auto awaiting = utils::GatewayIsInState(*GatewayClient, id, Version, kAwaitingCompletionNotice);
+  if (!awaiting) return sdk::Fail(utils::FailGotError(awaiting.error(), UI));
+  if (!*awaiting) {
+    UI.Say(T("The Completion Notice for GatewayID:{{.GatewayID}} can not be uploaded",
+             {{"GatewayID", utils::Entity(id)}}));
+    return sdk::Fail(sdk::cli::ExitError(1, ""));
+  }
+  UI.Say(T("Updating Completion Notice for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
+           "{{.Username}}...",
+           utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
+
+  auto document = utils::OpenDocument(folder, kFileName);
+  if (!document) return sdk::Fail(utils::FailGotError(document.error(), UI));
+  cn::PutGatewaysGatewayIDCompletionNoticesParams params;
+  params.GatewayID = id;
+  params.Upfile = std::move(*document);
+  params.Version = Version;
+  if (auto uploaded = Client->PutGatewaysGatewayIDCompletionNotices(&params); !uploaded) {
+    return sdk::Fail(utils::FailGotError(uploaded.error(), UI));
+  }
+  UI.Say(T("Completion Notice updated successfully for GatewayID: {{.GatewayID}} ...",
+           {{"GatewayID", utils::Entity(id)}}));
+  return {};
+}
+
+ActionMap GetCompletionNoticeMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+  auto bind = [&context, &ui](sdk::Status (CompletionNotice::*action)(const Invocation&)) -> sdk::cli::Action {
+    return [&context, &ui, action](Invocation& invocation) {
+      CompletionNotice command = NewCompletionNotice(ui, context);
+      return (command.*action)(invocation);
+    };
+  };
+  return {{"completion-notice", bind(&CompletionNotice::Get)},
+          {"completion-notice-update", bind(&CompletionNotice::Put)}};
+}
+
+}  // namespace qn::plugin::commands::completion_notices

@@ -1,0 +1,38 @@
+// The completion-notice commands: completion-notice (Get) downloads a
+// gateway's completion notice into a folder, completion-notice-update (Put)
+// uploads one from a folder once the gateway awaits it. A fresh
+// CompletionNotice is made for every command run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/completion_notices/completion_notices_client.h"
+#include "client/gateways/gateways_client.h"
+#include "plugin/commands/action_table.h"
+#include "sdk/cli/command.h"
+#include "sdk/error.h"
+#include "sdk/plugin/plugin_context.h"
+#include "sdk/terminal/ui.h"
+
+namespace qn::plugin::commands::completion_notices {
+
+struct CompletionNotice {
+  sdk::terminal::UI& UI;
+  sdk::plugin::PluginContext& Context;
+  std::unique_ptr<client::completion_notices::Client> Client;
+  std::unique_ptr<client::gateways::GatewayClient> GatewayClient;  // for the state check before an upload
+  std::string Version;  // the API version date sent with every request
+
+  sdk::Status Get(const sdk::cli::Invocation& invocation);
+  sdk::Status Put(const sdk::cli::Invocation& invocation);
+};
+
+// Both clients on the service endpoint, and the API version date, as the
+// environment chooses them.
+CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
+
+// The two actions by command name.
+ActionMap GetCompletionNoticeMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
+
+}  // namespace qn::plugin::commands::completion_notices

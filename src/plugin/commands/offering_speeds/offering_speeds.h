@@ -1,0 +1,34 @@
+// The catalogue command about link speeds: offering-speeds (List) shows the
+// speeds an offering type can be ordered with. A fresh OfferingSpeeds is
+// made for every command run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/offering_speeds/offering_speeds_client.h"
+#include "plugin/commands/action_table.h"
+#include "sdk/cli/command.h"
+#include "sdk/error.h"
+#include "sdk/plugin/plugin_context.h"
+#include "sdk/terminal/ui.h"
+
+namespace qn::plugin::commands::offering_speeds {
+
+struct OfferingSpeeds {
+  sdk::terminal::UI& UI;
+  sdk::plugin::PluginContext& Context;
+  std::unique_ptr<client::offering_speeds::Client> Client;
+  std::string Version;  // the API version date sent with every request
+
+  sdk::Status List(const sdk::cli::Invocation& invocation);
+};
+
+// An offering-speeds client on the service endpoint, and the API version
+// date, both as the environment chooses them.
+OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
+
+// The action by command name.
+ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
+
+}  // namespace qn::plugin::commands::offering_speeds
