@@ -119,8 +119,8 @@ struct OpsOf<T> {
 
 template <>
 struct OpsOf<std::string> {
-  static Step String(void* target, std::string& text) {
-    *static_cast<std::string*>(target) = std::move(text);
+  static Step String(void* target, std::string_view text) {
+    static_cast<std::string*>(target)->assign(text);
     return {};
   }
   static constexpr ValueOps kOps{.want = "a string", .null = SetEmpty<std::string>, .string = String};
@@ -137,7 +137,7 @@ struct OpsOf<bool> {
 
 template <>
 struct OpsOf<DateTime> {
-  static Step String(void* target, std::string& text) {
+  static Step String(void* target, std::string_view text) {
     auto parsed = DateTime::Parse(text);
     if (!parsed) return std::unexpected(Problem{"", parsed.error().Text()});
     *static_cast<DateTime*>(target) = *parsed;
@@ -201,32 +201,50 @@ struct OpsOf<std::optional<std::vector<R>>> {
 template <Model R>
 void WriteRecord(const R& r, sdk::json::Writer& out);
 
+// Member I of record R's name as the writer puts it out: quoted, with its
+// colon and one blank. The names are fixed and need no escapes.
+template <Model R, std::size_t I>
+struct WrittenKey {
+  static constexpr std::string_view kName = std::get<I>(RecordTable<R>::kFields).key;
+  static_assert(sdk::json::IsPlainKey(kName), "a member name that needs escapes");
+  static constexpr auto kText = [] {
+    std::array<char, kName.size() + 4> text{};
+    text[0] = '"';
+    for (std::size_t i = 0; i < kName.size(); ++i) text[i + 1] = kName[i];
+    text[kName.size() + 1] = '"';
+    text[kName.size() + 2] = ':';
+    text[kName.size() + 3] = ' ';
+    return text;
+  }();
+  static constexpr std::string_view kWritten{kText.data(), kText.size()};
+};
+
 template <class T>
 void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const T& value) {
   if constexpr (std::is_same_v<T, DateTime>) {
-    out.Key(key);
+    out.PlainKey(key);
     out.String(value.String());
   } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
     if (!value) return;
-    out.Key(key);
+    out.PlainKey(key);
     out.Int(*value);
   } else if constexpr (IsOptional<T>::value) {
     if (!value) {
       if (omit) return;
-      out.Key(key);
+      out.PlainKey(key);
       out.Null();
     } else if constexpr (IsVector<typename T::value_type>::value) {
-      out.Key(key);
+      out.PlainKey(key);
       out.BeginArray();
       for (const auto& item : *value) WriteRecord(item, out);
       out.EndArray();
     } else {
-      out.Key(key);
+      out.PlainKey(key);
       WriteRecord(*value, out);
     }
   } else {
     if (omit && value == T{}) return;
-    out.Key(key);
+    out.PlainKey(key);
     if constexpr (std::is_same_v<T, std::string>) {
       out.String(value);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -237,10 +255,18 @@ void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const 
   }
 }
 
+template <Model R, std::size_t... I>
+void WriteMembers(const R& r, sdk::json::Writer& out, std::index_sequence<I...>) {
+  using Table = RecordTable<R>;
+  (WriteMember(out, WrittenKey<R, I>::kWritten, std::get<I>(Table::kFields).omit,
+               r.*(std::get<I>(Table::kFields).member)),
+   ...);
+}
+
 template <Model R>
 void WriteRecord(const R& r, sdk::json::Writer& out) {
   out.BeginObject();
-  std::apply([&](const auto&... f) { (WriteMember(out, f.key, f.omit, r.*(f.member)), ...); }, R::Fields());
+  WriteMembers(r, out, std::make_index_sequence<RecordTable<R>::kCount>{});
   out.EndObject();
 }
 

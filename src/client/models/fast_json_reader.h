@@ -2,7 +2,8 @@
 // strings (escapes and UTF-8 included), true, false, null and numbers, at most
 // 64 levels deep. It hands the same events to the same handler as the full
 // parser does (start_object, key, string, number_unsigned, ...), at a fraction
-// of the cost per byte.
+// of the cost per byte; keys and strings come as string views, valid until
+// the next event.
 //
 // It answers false as soon as the text holds anything it does not read
 // itself: a syntax error, a control character or invalid UTF-8 in a string,
@@ -59,7 +60,7 @@ class FastJsonReader {
         return depth < kMaxDepth && Array(depth + 1);
       case '"':
         ++p_;
-        return String() && (out_.string(text_), true);
+        return String() && (out_.string(text_view_), true);
       case 't':
         return Literal("true") && (out_.boolean(true), true);
       case 'f':
@@ -77,7 +78,7 @@ class FastJsonReader {
     if (Take('}')) return out_.end_object(), true;
     do {
       if (!Take('"') || !String()) return false;
-      out_.key(text_);
+      out_.key(text_view_);
       if (!Take(':') || !Value(depth)) return false;
     } while (Take(','));
     return Take('}') && (out_.end_object(), true);
@@ -99,10 +100,11 @@ class FastJsonReader {
     return true;
   }
 
-  // The string after its opening quote, unescaped into text_.
+  // The string after its opening quote, in text_view_: a view of the text
+  // itself when it holds no escapes, otherwise unescaped into text_.
   bool String() {
-    text_.clear();
     const char* run = p_;
+    bool escaped = false;
     while (p_ != end_) {
       auto c = static_cast<unsigned char>(*p_);
       if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
@@ -110,12 +112,19 @@ class FastJsonReader {
         continue;
       }
       if (c == '"') {
-        text_.append(run, p_);
+        if (escaped) {
+          text_.append(run, p_);
+          text_view_ = text_;
+        } else {
+          text_view_ = std::string_view(run, static_cast<std::size_t>(p_ - run));
+        }
         ++p_;
         return true;
       }
       if (c < 0x20) return false;
       if (c == '\\') {
+        if (!escaped) text_.clear();
+        escaped = true;
         text_.append(run, p_);
         if (!Escape()) return false;
         run = p_;
@@ -249,6 +258,7 @@ class FastJsonReader {
   const char* end_;
   Handler& out_;
   std::string text_;
+  std::string_view text_view_;
   const std::string empty_;
 };
 

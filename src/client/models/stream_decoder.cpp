@@ -71,7 +71,8 @@ class EventDecoder {
   bool number_float(double value, const std::string& /*text*/) {
     return OnNumber({.kind = Number::Kind::kFloat, .floating = value});
   }
-  bool string(std::string& value) {
+  bool string(std::string& value) { return string(std::string_view(value)); }
+  bool string(std::string_view value) {
     Slot s = TakeSlot();
     if (!s.ops) return Finish({});
     if (!s.ops->string) return Finish(std::unexpected(Mismatch(s.ops->want, "string")));
@@ -80,13 +81,14 @@ class EventDecoder {
   bool binary(nlohmann::json::binary_t& /*value*/) { return Finish({}); }  // JSON text has none
 
   bool start_object(std::size_t /*elements*/ = 0) { return StartContainer(Frame::Kind::kRecord); }
-  bool key(std::string& name) {
+  bool key(std::string& name) { return key(std::string_view(name)); }
+  bool key(std::string_view name) {
     Frame& f = stack_.back();
     if (f.kind != Frame::Kind::kRecord) return true;
     f.member = FindMember(f, name);
     if (f.member == kNoMember) return true;
     // The last of duplicate members counts: forget what an earlier one failed with.
-    std::erase_if(f.problems, [&](const auto& p) { return p.first == f.member; });
+    if (!f.problems.empty()) std::erase_if(f.problems, [&](const auto& p) { return p.first == f.member; });
     next_ = f.record->member(f.target, f.member);
     return true;
   }
@@ -215,8 +217,7 @@ void Replay(const J& value, EventDecoder& out) {
     case nlohmann::json::value_t::object:
       out.start_object();
       for (const auto& [name, member] : value.items()) {
-        std::string key = name;
-        out.key(key);
+        out.key(std::string_view(name));
         Replay(member, out);
       }
       out.end_object();
@@ -227,8 +228,7 @@ void Replay(const J& value, EventDecoder& out) {
       out.end_array();
       break;
     case nlohmann::json::value_t::string: {
-      std::string text = value.template get_ref<const std::string&>();
-      out.string(text);
+      out.string(std::string_view(value.template get_ref<const std::string&>()));
       break;
     }
     case nlohmann::json::value_t::boolean:

@@ -64,7 +64,7 @@ struct ValueOps {
   void (*null)(void* target);  // every type takes null, as its empty value
   Step (*boolean)(void* target, bool value) = nullptr;
   Step (*number)(void* target, const Number& value) = nullptr;
-  Step (*string)(void* target, std::string& value) = nullptr;
+  Step (*string)(void* target, std::string_view value) = nullptr;
   // An object: resets the target and returns the record its members go into.
   void* (*begin_object)(void* target) = nullptr;
   const RecordOps* record = nullptr;

@@ -41,6 +41,7 @@ inline constexpr std::size_t kJSONPieceSize = 64 * 1024;
 template <client::models::Model R>
 void WriteJSON(const std::vector<R>& records, sdk::terminal::UI& ui) {
   std::string text;
+  text.reserve(2 * kJSONPieceSize);  // a piece and the record that ends it
   sdk::json::Writer out(text, kJSONIndent);
   out.BeginArray();
   for (const auto& record : records) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "sdk/text/plain_ascii.h"
 #include "sdk/text/utf8.h"
@@ -127,6 +128,15 @@ Result<std::string> WriteAny(const J& value, int indent) {
   return out;
 }
 
+// Appends at most `most` bytes to `out` in one step: `fill` writes them from
+// the pointer it is given and returns the end of what it wrote.
+template <class Fill>
+void AppendWith(std::string& out, size_t most, Fill fill) {
+  const size_t size = out.size();
+  out.resize_and_overwrite(size + most,
+                           [&](char* data, size_t) { return static_cast<size_t>(fill(data + size) - data); });
+}
+
 template <class T>
 void AppendNumber(std::string& out, T number) {
   char buf[24];
@@ -137,6 +147,18 @@ void AppendNumber(std::string& out, T number) {
 }  // namespace
 
 void AppendQuoted(std::string& out, std::string_view text) {
+  const char* plain_end = sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data(), text.data() + text.size());
+  if (plain_end == text.data() + text.size()) {
+    // Plain ASCII throughout, the usual case: quotes and text in one piece.
+    AppendWith(out, text.size() + 2, [&](char* p) {
+      *p++ = '"';
+      std::memcpy(p, text.data(), text.size());
+      p += text.size();
+      *p++ = '"';
+      return p;
+    });
+    return;
+  }
   out += '"';
   size_t i = 0;
   while (i < text.size()) {
@@ -250,6 +272,31 @@ void Writer::Key(std::string_view name) {
   BeforeValue();
   AppendQuoted(out_, name);
   out_ += indent_ > 0 ? ": " : ":";
+  after_key_ = true;
+}
+
+void Writer::PlainKey(std::string_view written) {
+  // A key is always inside an object, never its first token after a key.
+  const bool first = empty_.back();
+  empty_.back() = false;
+  if (indent_ == 0) {
+    const std::string_view compact = written.substr(0, written.size() - 1);  // no blank after the colon
+    AppendWith(out_, 1 + compact.size(), [&](char* p) {
+      if (!first) *p++ = ',';
+      std::memcpy(p, compact.data(), compact.size());
+      return p + compact.size();
+    });
+  } else {
+    const size_t blanks = static_cast<size_t>(indent_) * empty_.size();
+    AppendWith(out_, 2 + blanks + written.size(), [&](char* p) {
+      if (!first) *p++ = ',';
+      *p++ = '\n';
+      std::memset(p, ' ', blanks);
+      p += blanks;
+      std::memcpy(p, written.data(), written.size());
+      return p + written.size();
+    });
+  }
   after_key_ = true;
 }
 

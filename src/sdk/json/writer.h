@@ -33,6 +33,9 @@ class Writer {
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
   void Key(std::string_view name);
+  // A member name that needs no escapes (see IsPlainKey), given as the
+  // indented form writes it: quoted, with its colon and one blank.
+  void PlainKey(std::string_view written);
   void String(std::string_view text);
   void Int(std::int64_t number);
   void Uint(std::uint64_t number);
@@ -53,6 +56,15 @@ class Writer {
   std::vector<char> empty_;  // one per open container: nothing written in it yet
   bool after_key_ = false;
 };
+
+// A member name the writer puts out as it stands: printable ASCII without
+// the characters it escapes.
+constexpr bool IsPlainKey(std::string_view name) {
+  for (char c : name) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') return false;
+  }
+  return true;
+}
 
 // indent == 0 writes the compact form; otherwise each nesting level is
 // indented by that many blanks and members read `"name": value`.

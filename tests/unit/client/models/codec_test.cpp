@@ -203,18 +203,48 @@ TEST(ModelCodec, TextAndParsedValueDecodeAlike) {
   const std::string bodies[] = {
       R"({"name":"a\"b\\c\/d\b\f\n\r\t\u0041\u00e9\u20ac\ud83d\ude00\u0000"})",
       "{\"name\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x7f\"}",
-      R"({"name":"\ud800"})", R"({"name":"\udc00x"})", R"({"name":"\ud800\u0041"})", R"({"name":"\x"})",
-      R"({"name":"\u12g4"})", "{\"name\":\"\xc0\xaf\"}", "{\"name\":\"\xed\xa0\x80\"}",
-      "{\"name\":\"\xf4\x90\x80\x80\"}", "{\"name\":\"\xe2\x82\"}", "{\"name\":\"a\x01\"}",
-      R"({"bgp_asn":0,"speed_mbps":-0})", R"({"bgp_asn":999999999999999999,"speed_mbps":-999999999999999999})",
+      R"({"n\u0061me":"a\n","i\u0064":"\u0067","crn":"c"})",
+      R"({"name":"\ud800"})",
+      R"({"name":"\udc00x"})",
+      R"({"name":"\ud800\u0041"})",
+      R"({"name":"\x"})",
+      R"({"name":"\u12g4"})",
+      "{\"name\":\"\xc0\xaf\"}",
+      "{\"name\":\"\xed\xa0\x80\"}",
+      "{\"name\":\"\xf4\x90\x80\x80\"}",
+      "{\"name\":\"\xe2\x82\"}",
+      "{\"name\":\"a\x01\"}",
+      R"({"bgp_asn":0,"speed_mbps":-0})",
+      R"({"bgp_asn":999999999999999999,"speed_mbps":-999999999999999999})",
       R"({"bgp_asn":9223372036854775807,"speed_mbps":-9223372036854775808})",
-      R"({"bgp_asn":18446744073709551615})", R"({"bgp_asn":18446744073709551616})", R"({"bgp_asn":1.5})",
-      R"({"bgp_asn":-1E-2})", R"({"bgp_asn":1e400})", R"({"bgp_asn":1e-400})", R"({"bgp_asn":01})",
-      R"({"bgp_asn":1.})", R"({"bgp_asn":.5})", R"({"bgp_asn":-})", R"({"bgp_asn":2e})",
+      R"({"bgp_asn":18446744073709551615})",
+      R"({"bgp_asn":18446744073709551616})",
+      R"({"bgp_asn":1.5})",
+      R"({"bgp_asn":-1E-2})",
+      R"({"bgp_asn":1e400})",
+      R"({"bgp_asn":1e-400})",
+      R"({"bgp_asn":01})",
+      R"({"bgp_asn":1.})",
+      R"({"bgp_asn":.5})",
+      R"({"bgp_asn":-})",
+      R"({"bgp_asn":2e})",
       R"({"x":[1.5e10,-0.0,true,false,null,{"y":{}},[]],"global":true,"metered":false})",
-      " \t\n\r{ \"name\" : \"a\" , \"resource_group\" : { } } \n", "\xEF\xBB\xBF{}", deep,
-      R"({"global":tru})", R"({"global":truex})", R"({"name":nul})", R"({"name":"a",})", R"({"x":[1,]})",
-      R"({"":1,"name":"a"})", R"({"name":"a"} x)", R"({"name" "a"})", "", "   ", "null", R"("text")", "7",
+      " \t\n\r{ \"name\" : \"a\" , \"resource_group\" : { } } \n",
+      "\xEF\xBB\xBF{}",
+      deep,
+      R"({"global":tru})",
+      R"({"global":truex})",
+      R"({"name":nul})",
+      R"({"name":"a",})",
+      R"({"x":[1,]})",
+      R"({"":1,"name":"a"})",
+      R"({"name":"a"} x)",
+      R"({"name" "a"})",
+      "",
+      "   ",
+      "null",
+      R"("text")",
+      "7",
   };
   for (const auto& body : bodies) {
     EXPECT_EQ(RoundTrip<Gateway>(body), FromParsedValue<Gateway>(body)) << body;
@@ -225,6 +255,8 @@ TEST(ModelCodec, TextAndParsedValueDecodeAlike) {
   EXPECT_EQ(RoundTrip<OfferingSpeed>(R"({"id":"\u00e9\ud83d\ude00\n","link_speed":-12})"),
             "{\"id\":\"\xc3\xa9\xf0\x9f\x98\x80\\n\",\"link_speed\":-12}");
   EXPECT_EQ(RoundTrip<OfferingSpeed>(R"({"x":[1.5e10,-0.0,true,null],"id":"\u0026"})"), R"({"id":"\u0026"})");
+  // Escaped member names find their member; a plain string after an escaped one is read whole.
+  EXPECT_EQ(RoundTrip<OfferingSpeed>(R"({"\u0069d":"a\tb","link_spee\u0064":3})"), R"({"id":"a\tb","link_speed":3})");
 }
 
 TEST(ModelCodec, NestingWithinTheLimitIsFine) {
