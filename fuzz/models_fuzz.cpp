@@ -8,12 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "client/api_client/messages.h"
 #include "client/models/catalogue.h"
 #include "client/models/gateway.h"
 #include "client/models/page_envelopes.h"
-#include "client/models/service_error.h"
 #include "client/models/request_bodies.h"
+#include "client/models/service_error.h"
 #include "client/models/virtual_connection.h"
+#include "sdk/i18n/fill_template.h"
+
+// Only the record sources are compiled into this target: the labels of a
+// service error's text are the English ones, filled in as the catalogue would.
+std::string qn::client::api_client::T(std::string_view id, const qn::sdk::i18n::TemplateData& data) {
+  return qn::sdk::i18n::FillTemplate(id, data);
+}
 
 namespace {
 

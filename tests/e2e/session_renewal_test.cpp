@@ -245,7 +245,9 @@ TEST(SessionRenewal, AStoppedRenewalHoldsUpOthersOnlyForTheRequestTimeLimit) {
             std::string::npos)
       << waited.out << waited.err;
 
-  ProcessResult renewed = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  // Once the lock is free the renewal goes through (with the default time
+  // limit: one second is too short for a renewal and a list on a busy machine).
+  ProcessResult renewed = RunProcess(BinPath("qn-cli"), {"gateways"}, fixture.QnCliOptions());
   EXPECT_EQ(renewed.status, 0) << renewed.out << renewed.err;
 }
 

@@ -56,18 +56,6 @@ Status WriteAll(int fd, const std::string& content, const std::string& path) {
   return {};
 }
 
-// What a path that is no regular file is, for messages.
-const char* KindOf(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-std::unexpected<Error> NotRegular(const std::string& path, mode_t mode) {
-  return Fail(FileError("read", path, EINVAL, std::string("it is ") + KindOf(mode) + ", not a regular file"));
-}
-
 // Temporary files of a save to `target` are named "." + the target's name +
 // ".tmp-" + six letters or digits (mkostemp's pattern).
 constexpr std::string_view kTemporaryMark = ".tmp-";
@@ -143,6 +131,14 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::unexpected<Error> NotRegularFile(const std::string& path, unsigned mode) {
+  const char* kind = S_ISFIFO(mode)                   ? "a named pipe"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                                                      : "not a regular file";
+  return Fail(FileError("read", path, EINVAL, std::string("it is ") + kind + ", not a regular file"));
+}
+
 Status MakeDirs(const std::string& path, unsigned mode) {
   std::string clean = CleanPath(path);
   struct stat status {};
@@ -169,7 +165,7 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
   // (non-blocking) in case it was swapped in meanwhile.
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-    return NotRegular(path, status.st_mode);
+    return NotRegularFile(path, status.st_mode);
   }
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FailWith("open", path);
@@ -184,7 +180,7 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
   }
   if (!S_ISREG(status.st_mode)) {
     ::close(fd);
-    return NotRegular(path, status.st_mode);
+    return NotRegularFile(path, status.st_mode);
   }
   if (status.st_size > 0 && static_cast<std::size_t>(status.st_size) > maxSize) {
     ::close(fd);

@@ -20,6 +20,11 @@ Status MakeDirs(const std::string& path, unsigned mode);
 // a named pipe, a device or a socket).
 Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 
+// The failure for reading a path that is no regular file (`mode` as from
+// stat): a FileError of code EINVAL that says what it is instead, e.g. "it is
+// a named pipe, not a regular file".
+std::unexpected<Error> NotRegularFile(const std::string& path, unsigned mode);
+
 // Writes `content` to `path` so that the path holds either its old content
 // or the whole new one, whatever happens: the bytes go to a temporary file
 // in the same folder, created with `mode` less the process's umask (as any

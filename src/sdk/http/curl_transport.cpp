@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kStallTimeout{60};
 constexpr long kPieceSize = 256L * 1024;
 
-std::string MebibytesText(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string MebibytesText(std::size_t bytes) {
+  return i18n::T("{{.Size}} MiB", {{"Size", std::to_string(bytes >> 20)}});
+}
 
 std::string EnvOr(const std::string& value, const char* variable) {
   if (!value.empty()) return value;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "sdk/config/file_error.h"
+#include "sdk/config/file_helpers.h"
 
 namespace qn::sdk::http {
 namespace {
@@ -15,17 +16,6 @@ using config::FileError;
 
 std::unexpected<Error> FailWith(const char* operation, const std::string& path, int code = errno) {
   return Fail(FileError(operation, path, code));
-}
-
-const char* KindOf(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-std::unexpected<Error> NotRegular(const std::string& path, mode_t mode) {
-  return Fail(FileError("read", path, EINVAL, std::string("it is ") + KindOf(mode) + ", not a regular file"));
 }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -94,7 +84,7 @@ Result<std::shared_ptr<BodySource>> OpenFileBody(const std::string& path, std::s
   // does not block) in case it was swapped in meanwhile.
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-    return NotRegular(path, status.st_mode);
+    return config::NotRegularFile(path, status.st_mode);
   }
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FailWith("open", path);
@@ -104,7 +94,7 @@ Result<std::shared_ptr<BodySource>> OpenFileBody(const std::string& path, std::s
   };
   if (::fstat(fd, &status) != 0) return refuse(FailWith("stat", path));
   if (S_ISDIR(status.st_mode)) return refuse(FailWith("read", path, EISDIR));
-  if (!S_ISREG(status.st_mode)) return refuse(NotRegular(path, status.st_mode));
+  if (!S_ISREG(status.st_mode)) return refuse(config::NotRegularFile(path, status.st_mode));
   if (status.st_size > 0 && static_cast<std::uint64_t>(status.st_size) > max_size) {
     return refuse(FailWith("read", path, EFBIG));
   }

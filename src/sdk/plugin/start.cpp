@@ -33,7 +33,8 @@ int SendMetadata(Plugin& plugin) {
 // again to say what happened, as any failure is said.
 int ReportOutOfMemory() {
   std::ostream& out = terminal::StandardOutput();
-  out << "FAILED\n" << i18n::T("There was not enough memory to finish the command; it was stopped.") << "\n\n";
+  out << i18n::T("FAILED") << "\n"
+      << i18n::T("There was not enough memory to finish the command; it was stopped.") << "\n\n";
   out.flush();
   return 1;
 }
