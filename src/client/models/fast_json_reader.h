@@ -40,6 +40,7 @@ class FastJsonReader {
   static constexpr int kMaxDepth = 64;
 
   void SkipBlanks() {
+    if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return;  // compact text has none
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
 
@@ -105,12 +106,10 @@ class FastJsonReader {
   bool String() {
     const char* run = p_;
     bool escaped = false;
-    while (p_ != end_) {
+    for (;;) {
+      p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
+      if (p_ == end_) return false;
       auto c = static_cast<unsigned char>(*p_);
-      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-        p_ = sdk::text::SkipPlainAscii<'"', '\\'>(p_, end_);
-        continue;
-      }
       if (c == '"') {
         if (escaped) {
           text_.append(run, p_);
@@ -132,7 +131,6 @@ class FastJsonReader {
         return false;
       }
     }
-    return false;
   }
 
   // One UTF-8 sequence of two to four bytes.

@@ -132,7 +132,7 @@ class EventDecoder {
     auto keys = f.record->keys;
     std::size_t start = f.member == kNoMember ? 0 : f.member + 1;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      std::size_t at = (start + i) % keys.size();
+      std::size_t at = start + i < keys.size() ? start + i : start + i - keys.size();
       if (keys[at] == name) return at;
     }
     return kNoMember;

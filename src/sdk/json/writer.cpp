@@ -1,11 +1,13 @@
 #include "sdk/json/writer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
-#include "sdk/text/plain_ascii.h"
 #include "sdk/text/utf8.h"
 
 namespace qn::sdk::json {
@@ -21,6 +23,31 @@ constexpr std::array<bool, 256> kPlainASCII = [] {
   for (unsigned c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
   return plain;
 }();
+
+// The end of the run of printable ASCII written as it stands, eight bytes at
+// a time. '"' and '&' (0x22, 0x26) differ only in bit 2 and '<' and '>'
+// (0x3c, 0x3e) only in bit 1, so the five bytes escaped take three tests.
+const char* SkipWrittenAsIs(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  // Sets the high bit of every zero byte of `word`, and maybe of bytes after
+  // one: the first marked byte is always exact.
+  constexpr auto zero_bytes = [](std::uint64_t word) { return (word - kOnes) & ~word; };
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    std::uint64_t special = ((word - kOnes * 0x20) & ~word) | word;  // control characters and non-ASCII
+    special |= zero_bytes(word ^ (kOnes * '\\'));
+    special |= zero_bytes((word | kOnes * 0x04) ^ (kOnes * '&'));  // '"' and '&'
+    special |= zero_bytes((word | kOnes * 0x02) ^ (kOnes * '>'));  // '<' and '>'
+    if ((special &= kHighs) != 0) {
+      int first = std::endian::native == std::endian::little ? std::countr_zero(special) : std::countl_zero(special);
+      return p + first / 8;
+    }
+    p += 8;
+  }
+  while (p != end && kPlainASCII[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
 
 // Valid UTF-8 that is escaped all the same: the C1 control characters
 // (C2 80 to C2 9F), which a terminal may obey, and U+2028 and U+2029
@@ -147,7 +174,7 @@ void AppendNumber(std::string& out, T number) {
 }  // namespace
 
 void AppendQuoted(std::string& out, std::string_view text) {
-  const char* plain_end = sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data(), text.data() + text.size());
+  const char* plain_end = SkipWrittenAsIs(text.data(), text.data() + text.size());
   if (plain_end == text.data() + text.size()) {
     // Plain ASCII throughout, the usual case: quotes and text in one piece.
     AppendWith(out, text.size() + 2, [&](char* p) {
@@ -169,9 +196,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
       const auto c = static_cast<unsigned char>(text[end]);
       if (c < 0x80) {
         if (!kPlainASCII[c]) break;
-        end = static_cast<size_t>(sdk::text::SkipPlainAscii<'"', '\\', '<', '>', '&'>(text.data() + end,
-                                                                                      text.data() + text.size()) -
-                                  text.data());
+        end = static_cast<size_t>(SkipWrittenAsIs(text.data() + end, text.data() + text.size()) - text.data());
         continue;
       }
       const size_t n = Utf8SequenceLength(text.substr(end));
@@ -287,11 +312,19 @@ void Writer::PlainKey(std::string_view written) {
       return p + compact.size();
     });
   } else {
+    // Most indents fit one fixed-size copy of blanks, which is cheaper than
+    // a copy of their exact length; the room for it is made all the same.
+    static constexpr char kBlanks[] = "                ";
+    constexpr size_t kFixed = sizeof kBlanks - 1;
     const size_t blanks = static_cast<size_t>(indent_) * empty_.size();
-    AppendWith(out_, 2 + blanks + written.size(), [&](char* p) {
+    AppendWith(out_, 2 + std::max(blanks, kFixed) + written.size(), [&](char* p) {
       if (!first) *p++ = ',';
       *p++ = '\n';
-      std::memset(p, ' ', blanks);
+      if (blanks <= kFixed) {
+        std::memcpy(p, kBlanks, kFixed);
+      } else {
+        std::memset(p, ' ', blanks);
+      }
       p += blanks;
       std::memcpy(p, written.data(), written.size());
       return p + written.size();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace qn::sdk::json {
 namespace {
@@ -36,6 +38,25 @@ TEST(JsonWriter, EscapesAndForms) {
     auto got = Write(c.value, c.indent);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, c.want);
+  }
+}
+
+TEST(JsonWriter, EscapesWhereverTheByteFallsInAWord) {
+  // Neighbours of the escaped bytes in value, or bit patterns they share, pass as they are.
+  const std::pair<char, std::string> bytes[] = {{'"', "\\\""},  {'&', "\\u0026"},    {'<', "\\u003c"}, {'>', "\\u003e"},
+                                                {'\\', "\\\\"}, {'\x1f', "\\u001f"}, {'$', "$"},       {'.', "."},
+                                                {'=', "="},     {'?', "?"},          {'4', "4"},       {'~', "~"}};
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const auto& [byte, written] : bytes) {
+        std::string text(length, 'a');
+        text[at] = byte;
+        std::string want = "\"" + std::string(at, 'a') + written + std::string(length - at - 1, 'a') + "\"";
+        std::string got;
+        AppendQuoted(got, text);
+        EXPECT_EQ(got, want) << "length " << length << ", byte " << int(byte) << " at " << at;
+      }
+    }
   }
 }
 
