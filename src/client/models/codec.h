@@ -120,7 +120,13 @@ struct OpsOf<T> {
 template <>
 struct OpsOf<std::string> {
   static Step String(void* target, std::string_view text) {
-    static_cast<std::string*>(target)->assign(text);
+    auto& value = *static_cast<std::string*>(target);
+    // A member is mostly read into an empty string, which an append fills at less cost.
+    if (value.empty()) {
+      value.append(text);
+    } else {
+      value.assign(text);
+    }
     return {};
   }
   static constexpr ValueOps kOps{.want = "a string", .null = SetEmpty<std::string>, .string = String};
@@ -180,6 +186,10 @@ struct OpsOf<R> {
   }
   static constexpr ValueOps kOps{.want = "an object", .null = SetEmpty<R>, .begin_object = BeginObject,
                                  .record = &RecordTable<R>::kOps};
+  // A record just made empty, as a list's new item is: an object goes into it as it is.
+  static void* BeginEmptyObject(void* target) { return target; }
+  static constexpr ValueOps kEmptyOps{
+      .want = "an object", .null = SetEmpty<R>, .begin_object = BeginEmptyObject, .record = &RecordTable<R>::kOps};
 };
 
 template <Model R>
@@ -192,7 +202,7 @@ struct OpsOf<std::optional<R>> {
 template <Model R>
 struct OpsOf<std::optional<std::vector<R>>> {
   static void* BeginArray(void* target) { return &static_cast<std::optional<std::vector<R>>*>(target)->emplace(); }
-  static Slot Append(void* list) { return {&static_cast<std::vector<R>*>(list)->emplace_back(), &OpsOf<R>::kOps}; }
+  static Slot Append(void* list) { return {&static_cast<std::vector<R>*>(list)->emplace_back(), &OpsOf<R>::kEmptyOps}; }
   static constexpr ListOps kList{Append};
   static constexpr ValueOps kOps{.want = "an array", .null = SetEmpty<std::optional<std::vector<R>>>,
                                  .begin_array = BeginArray, .list = &kList};
@@ -223,7 +233,8 @@ template <class T>
 void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const T& value) {
   if constexpr (std::is_same_v<T, DateTime>) {
     out.PlainKey(key);
-    out.String(value.String());
+    char written[DateTime::kMaxWritten];
+    out.String(value.Write(written));
   } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
     if (!value) return;
     out.PlainKey(key);

@@ -1,5 +1,7 @@
 #include "client/models/date_time.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace qn::client::models {
@@ -121,6 +123,11 @@ sdk::Result<DateTime> DateTime::Parse(std::string_view text) {
 }
 
 std::string DateTime::String() const {
+  char buffer[kMaxWritten];
+  return std::string(Write(buffer));
+}
+
+std::string_view DateTime::Write(char (&buffer)[kMaxWritten]) const {
   std::int64_t local = unix_seconds_ + offset_seconds_;
   std::int64_t days = FloorDiv(local, 86400);
   std::int64_t rest = local - days * 86400;
@@ -132,13 +139,13 @@ std::string DateTime::String() const {
       std::int32_t minutes = (offset_seconds_ < 0 ? -offset_seconds_ : offset_seconds_) / 60;
       zone = fmt::format("{}{:02}:{:02}", offset_seconds_ < 0 ? '-' : '+', minutes / 60, minutes % 60);
     }
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", c.year, c.month, c.day, rest / 3600,
-                       rest / 60 % 60, rest % 60, nanos_ / 1000000, zone);
+    auto written = fmt::format_to_n(buffer, kMaxWritten, "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", c.year, c.month,
+                                    c.day, rest / 3600, rest / 60 % 60, rest % 60, nanos_ / 1000000, zone);
+    return std::string_view(buffer, std::min(written.size, kMaxWritten));
   }
   // Four-digit years and zones under 100 hours, all a text can give, are
   // written digit by digit: every listed record carries a date-time.
-  char text[32];
-  char* p = text;
+  char* p = buffer;
   auto digits = [&p](std::int64_t value, int width) {
     for (int i = width - 1; i >= 0; --i, value /= 10) p[i] = static_cast<char>('0' + value % 10);
     p += width;
@@ -152,7 +159,7 @@ std::string DateTime::String() const {
     std::int32_t minutes = (offset_seconds_ < 0 ? -offset_seconds_ : offset_seconds_) / 60;
     *p++ = offset_seconds_ < 0 ? '-' : '+', digits(minutes / 60, 2), *p++ = ':', digits(minutes % 60, 2);
   }
-  return std::string(text, p);
+  return std::string_view(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 }  // namespace qn::client::models

@@ -35,6 +35,11 @@ class DateTime {
   // to milliseconds, "Z" for a zero offset.
   std::string String() const;
 
+  // Room for the longest written form.
+  static constexpr std::size_t kMaxWritten = 64;
+  // The written form, put in `buffer`.
+  std::string_view Write(char (&buffer)[kMaxWritten]) const;
+
   bool IsZero() const { return unix_seconds_ == kZeroUnixSeconds && nanos_ == 0; }
   std::int64_t UnixSeconds() const { return unix_seconds_; }
   std::int32_t Nanos() const { return nanos_; }
