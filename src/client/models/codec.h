@@ -201,7 +201,13 @@ struct OpsOf<std::optional<R>> {
 
 template <Model R>
 struct OpsOf<std::optional<std::vector<R>>> {
-  static void* BeginArray(void* target) { return &static_cast<std::optional<std::vector<R>>*>(target)->emplace(); }
+  // Room for a page of records at once: a list grows without moving them.
+  static constexpr std::size_t kFirstRoom = 64;
+  static void* BeginArray(void* target) {
+    auto& list = static_cast<std::optional<std::vector<R>>*>(target)->emplace();
+    list.reserve(kFirstRoom);
+    return &list;
+  }
   static Slot Append(void* list) { return {&static_cast<std::vector<R>*>(list)->emplace_back(), &OpsOf<R>::kEmptyOps}; }
   static constexpr ListOps kList{Append};
   static constexpr ValueOps kOps{.want = "an array", .null = SetEmpty<std::optional<std::vector<R>>>,
@@ -232,9 +238,8 @@ struct WrittenKey {
 template <class T>
 void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const T& value) {
   if constexpr (std::is_same_v<T, DateTime>) {
-    out.PlainKey(key);
     char written[DateTime::kMaxWritten];
-    out.String(value.Write(written));
+    out.PlainKeyString(key, value.Write(written));
   } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
     if (!value) return;
     out.PlainKey(key);
@@ -255,12 +260,13 @@ void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const 
     }
   } else {
     if (omit && value == T{}) return;
-    out.PlainKey(key);
     if constexpr (std::is_same_v<T, std::string>) {
-      out.String(value);
+      out.PlainKeyString(key, value);
     } else if constexpr (std::is_same_v<T, bool>) {
+      out.PlainKey(key);
       out.Bool(value);
     } else {
+      out.PlainKey(key);
       out.Int(value);
     }
   }

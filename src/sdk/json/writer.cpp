@@ -300,16 +300,37 @@ void Writer::Key(std::string_view name) {
   after_key_ = true;
 }
 
-void Writer::PlainKey(std::string_view written) {
+void Writer::PlainKey(std::string_view written) { PlainMember(written, nullptr); }
+
+void Writer::PlainKeyString(std::string_view written, std::string_view text) {
+  if (SkipWrittenAsIs(text.data(), text.data() + text.size()) != text.data() + text.size()) {
+    PlainKey(written);
+    String(text);
+    return;
+  }
+  PlainMember(written, &text);
+}
+
+void Writer::PlainMember(std::string_view written, const std::string_view* plain_text) {
   // A key is always inside an object, never its first token after a key.
   const bool first = empty_.back();
   empty_.back() = false;
+  const size_t text_room = plain_text != nullptr ? plain_text->size() + 2 : 0;
+  // The value's text, quoted, after the key.
+  auto put_text = [plain_text](char* p) {
+    if (plain_text == nullptr) return p;
+    *p++ = '"';
+    std::memcpy(p, plain_text->data(), plain_text->size());
+    p += plain_text->size();
+    *p++ = '"';
+    return p;
+  };
   if (indent_ == 0) {
     const std::string_view compact = written.substr(0, written.size() - 1);  // no blank after the colon
-    AppendWith(out_, 1 + compact.size(), [&](char* p) {
+    AppendWith(out_, 1 + compact.size() + text_room, [&](char* p) {
       if (!first) *p++ = ',';
       std::memcpy(p, compact.data(), compact.size());
-      return p + compact.size();
+      return put_text(p + compact.size());
     });
   } else {
     // Most indents fit one fixed-size copy of blanks, which is cheaper than
@@ -317,7 +338,7 @@ void Writer::PlainKey(std::string_view written) {
     static constexpr char kBlanks[] = "                ";
     constexpr size_t kFixed = sizeof kBlanks - 1;
     const size_t blanks = static_cast<size_t>(indent_) * empty_.size();
-    AppendWith(out_, 2 + std::max(blanks, kFixed) + written.size(), [&](char* p) {
+    AppendWith(out_, 2 + std::max(blanks, kFixed) + written.size() + text_room, [&](char* p) {
       if (!first) *p++ = ',';
       *p++ = '\n';
       if (blanks <= kFixed) {
@@ -327,10 +348,10 @@ void Writer::PlainKey(std::string_view written) {
       }
       p += blanks;
       std::memcpy(p, written.data(), written.size());
-      return p + written.size();
+      return put_text(p + written.size());
     });
   }
-  after_key_ = true;
+  after_key_ = plain_text == nullptr;
 }
 
 void Writer::String(std::string_view text) {

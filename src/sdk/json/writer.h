@@ -36,6 +36,8 @@ class Writer {
   // A member name that needs no escapes (see IsPlainKey), given as the
   // indented form writes it: quoted, with its colon and one blank.
   void PlainKey(std::string_view written);
+  // A whole member: a PlainKey and a string value.
+  void PlainKeyString(std::string_view written, std::string_view text);
   void String(std::string_view text);
   void Int(std::int64_t number);
   void Uint(std::uint64_t number);
@@ -50,6 +52,8 @@ class Writer {
   void NewLine(bool comma);
   void Open(char bracket);
   void Close(char bracket);
+  // A PlainKey, and the quoted text when given (text needing no escapes).
+  void PlainMember(std::string_view written, const std::string_view* plain_text);
 
   std::string& out_;
   int indent_;
