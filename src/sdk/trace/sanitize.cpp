@@ -27,14 +27,17 @@ const Rule* Rules() {
        R"(\1: [PRIVATE DATA HIDDEN])"},
       // The password of a URL's user information: scheme://user:password@host.
       {RE2(R"re((?i)\b([a-z][a-z0-9+.-]*://[^\s/?#@:]*):[^\s/?#@]*@)re"), R"(\1:[PRIVATE DATA HIDDEN]@)"},
+      // JSON members go before parameters: a string that ends in "apikey="
+      // would otherwise lend its closing quote to a parameter value and so
+      // hide the member after it. A member name's quotes are never escaped
+      // ones: a string value that holds \"token\": must not shift the match
+      // onto the members after it.
+      {RE2(R"re((?i)(^|[^\\])"([^"]*(?:password|token|apikey|api_key|passcode|secret)(?:[^"_]*[^"_\\])?)"\s*:\s*"(?:[^"\\\n]|\\.)*"?)re"),
+       R"(\1"\2":"[PRIVATE DATA HIDDEN]")"},
       // A parameter value runs to a blank, a quote, "&", ",", ";" or a line
       // break; a value that opens with a quote, to its closing quote.
       {RE2(R"re((?i)(password|token|apikey|api_key|passcode|secret)=(?:\[PRIVATE DATA HIDDEN\]|"[^"\n]*"?|'[^'\n]*'?|[^\s"'&,;]*))re"),
        R"(\1=[PRIVATE DATA HIDDEN])"},
-      // A member name's quotes are never escaped ones: a string value that
-      // holds \"token\": must not shift the match onto the members after it.
-      {RE2(R"re((?i)(^|[^\\])"([^"]*(?:password|token|apikey|api_key|passcode|secret)(?:[^"_]*[^"_\\])?)"\s*:\s*"(?:[^"\\\n]|\\.)*"?)re"),
-       R"(\1"\2":"[PRIVATE DATA HIDDEN]")"},
   };
   return rules;
 }
