@@ -207,7 +207,9 @@ TEST_F(GatewayCommands, ControlCharactersFromTheServiceNeverReachTheTerminal) {
     EXPECT_EQ(run->out.find_first_of("\x1b\x07\r"), std::string::npos) << run->out;
     EXPECT_EQ(run->err.find_first_of("\x1b\x07\r"), std::string::npos) << run->err;
     EXPECT_EQ(run->out.find("\xc2\x9b"), std::string::npos) << run->out;
-    if (run != &as_json) EXPECT_EQ(run->out.find("\xe2\x80\xae"), std::string::npos) << run->out;
+    if (run != &as_json) {
+      EXPECT_EQ(run->out.find("\xe2\x80\xae"), std::string::npos) << run->out;
+    }
   }
 }
 

@@ -130,9 +130,11 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
   if (locale != "en_US") {
     for (const char* english : {"Error code", "Error message", "Error target", "For more details", "Trace ID"})
       EXPECT_EQ(failure.out.find(english), std::string::npos) << english << "\n" << failure.out;
-    for (const std::string english : {"yes", "no"})
-      if (catalogue.T(english) != english)
+    for (const std::string english : {"yes", "no"}) {
+      if (catalogue.T(english) != english) {
         EXPECT_EQ(detail.out.find(" " + english + "   \n"), std::string::npos) << detail.out;
+      }
+    }
   }
 
   for (const auto* run : {&list, &detail, &help, &usage, &failure}) {
