@@ -9,9 +9,9 @@ namespace qn::sdk::terminal {
 namespace {
 
 bool IsZeroWidth(char32_t c) {
-  if (c == 0x00AD) return false;                 // the soft hyphen is shown
   if (c >= 0x1160 && c <= 0x11FF) return true;   // Hangul medial vowels and final consonants
   if (c == 0x200B) return true;                  // zero width space
+  // The soft hyphen (Cf like the joiners) shows only where a line breaks.
   switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
     case UTF8PROC_CATEGORY_MN:
     case UTF8PROC_CATEGORY_ME:
@@ -22,13 +22,21 @@ bool IsZeroWidth(char32_t c) {
   }
 }
 
-// East Asian Wide and Fullwidth characters of the Unicode version utf8proc
-// carries (emoji included), and the code points that the East Asian Width
-// data gives width W by default while they are still unassigned.
+// The classic wide ranges, whole (assigned or not, whatever their East Asian
+// Width), then the East Asian Wide and Fullwidth characters of the Unicode
+// version utf8proc carries beyond them (emoji included).
 bool IsWide(char32_t c) {
-  if (utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2) return true;
-  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0x20000 && c <= 0x2FFFD) || (c >= 0x30000 && c <= 0x3FFFD);
+  if (c >= 0x1100 && c <= 0x115F) return true;  // Hangul initial consonants
+  if (c == 0x2329 || c == 0x232A) return true;  // angle brackets
+  if (c >= 0x2E80 && c <= 0xA4CF) return c != 0x303F;  // CJK radicals to Yi; not the half-fill space
+  if (c >= 0xAC00 && c <= 0xD7A3) return true;  // Hangul syllables
+  if (c >= 0xF900 && c <= 0xFAFF) return true;  // CJK compatibility ideographs
+  if (c >= 0xFE30 && c <= 0xFE6F) return true;  // CJK compatibility forms, small forms
+  if (c >= 0xFF00 && c <= 0xFF60) return true;  // fullwidth forms
+  if (c >= 0xFFE0 && c <= 0xFFE6) return true;  // fullwidth signs
+  if (c >= 0x20000 && c <= 0x2FFFD) return true;
+  if (c >= 0x30000 && c <= 0x3FFFD) return true;
+  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2;
 }
 
 const RE2& ColorSequence() {

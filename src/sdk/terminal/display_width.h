@@ -9,7 +9,9 @@
 namespace qn::sdk::terminal {
 
 // Columns taken by one code point: 0 for NUL and for combining and other
-// zero-width characters, 2 for East Asian wide and fullwidth characters of
+// zero-width characters (the joiners and the soft hyphen among them), 2 for
+// the classic wide ranges (U+1100 to U+115F, U+2E80 to U+A4CF but U+303F,
+// Hangul syllables, ...) and the East Asian wide and fullwidth characters of
 // the current Unicode version (emoji shown as pictures among them), 1 for
 // everything else (control characters and ambiguous-width characters
 // included: terminals here have no East Asian code pages).
