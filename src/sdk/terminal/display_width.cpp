@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "sdk/text/plain_ascii.h"
+
 namespace qn::sdk::terminal {
 namespace {
 
@@ -75,21 +77,42 @@ int CodePointWidth(char32_t c) {
 
 std::size_t DisplayWidth(std::string_view text) {
   std::size_t width = 0;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  while (p != end) {
+    // Printable ASCII takes one column a byte.
+    const char* run_end = sdk::text::SkipPlainAscii<'\x7f'>(p, end);
+    width += static_cast<std::size_t>(run_end - p);
+    if ((p = run_end) == end) break;
     utf8proc_int32_t c;
-    utf8proc_ssize_t n =
-        utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
+    utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(p), end - p, &c);
     if (n <= 0) {  // an invalid byte: one replacement character
       width += 1;
-      pos += 1;
+      p += 1;
       continue;
     }
     width += CodePointWidth(static_cast<char32_t>(c));
-    pos += static_cast<std::size_t>(n);
+    p += n;
   }
   return width;
+}
+
+std::size_t AppendCutToWidth(std::string& out, std::string_view text, std::size_t columns) {
+  if (sdk::text::SkipPlainAscii<'\x7f'>(text.data(), text.data() + text.size()) == text.data() + text.size()) {
+    if (text.size() <= columns) {
+      out.append(text);
+      return text.size();
+    }
+  }
+  const std::size_t width = VisibleWidth(text);
+  if (width <= columns) {
+    out.append(text);
+    return width;
+  }
+  const std::string cut = CutToWidth(text, columns);
+  out.append(cut);
+  return VisibleWidth(cut);
 }
 
 std::string CutToWidth(std::string_view text, std::size_t columns) {
@@ -118,6 +141,11 @@ std::string CutToWidth(std::string_view text, std::size_t columns) {
   }
   out.append(kEllipsis);
   return out;
+}
+
+std::size_t VisibleWidth(std::string_view text) {
+  if (text.find('\x1b') == std::string_view::npos) return DisplayWidth(text);
+  return DisplayWidth(StripColors(text));
 }
 
 std::string StripColors(std::string_view text) {

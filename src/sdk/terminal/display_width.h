@@ -25,11 +25,15 @@ std::size_t DisplayWidth(std::string_view text);
 std::string StripColors(std::string_view text);
 
 // DisplayWidth of the text once its colour sequences are removed.
-inline std::size_t VisibleWidth(std::string_view text) { return DisplayWidth(StripColors(text)); }
+std::size_t VisibleWidth(std::string_view text);
 
 // The text when its VisibleWidth is at most `columns`; otherwise its longest
 // beginning that leaves one column free, followed by "…" (colour sequences
 // are kept whole and take no column).
 std::string CutToWidth(std::string_view text, std::size_t columns);
+
+// Appends CutToWidth(text, columns) to `out` and returns its VisibleWidth,
+// measuring the text once where it fits.
+std::size_t AppendCutToWidth(std::string& out, std::string_view text, std::size_t columns);
 
 }  // namespace qn::sdk::terminal
