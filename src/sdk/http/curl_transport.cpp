@@ -258,19 +258,36 @@ namespace {
 
 using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
 
-// Sets every option of one exchange on a handle that starts afresh. The
-// header list lives in `headers` and the exchange's buffers in `exchange`,
-// both beyond the exchange. On failure, which option the library refused.
-std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const CurlOptions& options,
-                                      const Request& request, CurlTransport::Exchange& exchange, HeaderList& headers) {
-  std::optional<std::string> setopt_failure;
-  auto set = [&](CURLoption option, auto value) {
-    if (setopt_failure) return;
-    if (CURLcode code = lib.easy_setopt(curl, option, value); code != CURLE_OK) {
-      setopt_failure = "option " + std::to_string(static_cast<int>(option)) + ": " + lib.easy_strerror(code);
-    }
-  };
+// Sets options on one handle and keeps the first one the library refused.
+class OptionSetter {
+ public:
+  OptionSetter(const CurlLibrary& lib, CURL* curl) : lib_(lib), curl_(curl) {}
 
+  template <typename Value>
+  void operator()(CURLoption option, Value value) {
+    if (failure_) return;
+    if (CURLcode code = lib_.easy_setopt(curl_, option, value); code != CURLE_OK) {
+      failure_ = "option " + std::to_string(static_cast<int>(option)) + ": " + lib_.easy_strerror(code);
+    }
+  }
+
+  void Fail(std::string failure) {
+    if (!failure_) failure_ = std::move(failure);
+  }
+
+  const CurlLibrary& lib() const { return lib_; }
+  std::optional<std::string> TakeFailure() { return std::move(failure_); }
+
+ private:
+  const CurlLibrary& lib_;
+  CURL* curl_;
+  std::optional<std::string> failure_;
+};
+
+// Where to connect and how: the URL, protocol, limits, keep-alive and the
+// server's certificate.
+void SetConnectionOptions(OptionSetter& set, const CurlOptions& options, const Request& request,
+                          CurlTransport::Exchange& exchange) {
   set(CURLOPT_URL, request.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_PATH_AS_IS, 1L);
@@ -303,7 +320,11 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
     if (!ca_dir.empty()) set(CURLOPT_CAPATH, ca_dir.c_str());
   }
+}
 
+// The method and what is sent: a body source read while it goes out, or a
+// body held in memory.
+void SetBodyOptions(OptionSetter& set, const Request& request, CurlTransport::Exchange& exchange) {
   if (request.body_source) {
     const auto size = static_cast<curl_off_t>(request.body_source->Size());
     if (request.method == "POST") {
@@ -332,15 +353,17 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
       set(CURLOPT_POSTFIELDS, request.body.data());
     }
   }
+}
 
-  // The caller's headers, and nothing of the library's own: an empty
-  // "Name:" line removes a header libcurl would add, "Name;" sends an empty value.
+// The caller's headers, and nothing of the library's own: an empty
+// "Name:" line removes a header libcurl would add, "Name;" sends an empty value.
+void SetHeaderOptions(OptionSetter& set, const Request& request, HeaderList& headers) {
   auto append = [&](const std::string& line) {
-    if (curl_slist* list = lib.slist_append(headers.get(), line.c_str())) {
+    if (curl_slist* list = set.lib().slist_append(headers.get(), line.c_str())) {
       headers.release();
       headers.reset(list);
-    } else if (!setopt_failure) {
-      setopt_failure = "out of memory for the request headers";
+    } else {
+      set.Fail("out of memory for the request headers");
     }
   };
   for (const Header& header : request.headers) {
@@ -350,7 +373,10 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     if (!HasHeader(request.headers, name)) append(std::string(name) + ":");
   }
   set(CURLOPT_HTTPHEADER, headers.get());
+}
 
+// Where the reply's head and body go, and the watch on the TLS handshake.
+void SetReplyOptions(OptionSetter& set, const CurlOptions& options, CurlTransport::Exchange& exchange) {
   set(CURLOPT_WRITEFUNCTION, &CurlTransport::Exchange::OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(&exchange));
   set(CURLOPT_HEADERFUNCTION, &CurlTransport::Exchange::OnHeader);
@@ -360,7 +386,19 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     set(CURLOPT_DEBUGDATA, static_cast<void*>(&exchange));
     set(CURLOPT_VERBOSE, 1L);
   }
-  return setopt_failure;
+}
+
+// Sets every option of one exchange on a handle that starts afresh. The
+// header list lives in `headers` and the exchange's buffers in `exchange`,
+// both beyond the exchange. On failure, which option the library refused.
+std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const CurlOptions& options,
+                                      const Request& request, CurlTransport::Exchange& exchange, HeaderList& headers) {
+  OptionSetter set(lib, curl);
+  SetConnectionOptions(set, options, request, exchange);
+  SetBodyOptions(set, request, exchange);
+  SetHeaderOptions(set, request, headers);
+  SetReplyOptions(set, options, exchange);
+  return set.TakeFailure();
 }
 
 // What the library knows about the failed exchange on `curl`.
