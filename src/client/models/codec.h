@@ -209,7 +209,7 @@ struct OpsOf<std::optional<std::vector<R>>> {
     return &list;
   }
   static Slot Append(void* list) { return {&static_cast<std::vector<R>*>(list)->emplace_back(), &OpsOf<R>::kEmptyOps}; }
-  static constexpr ListOps kList{Append};
+  static constexpr ListOps kList{Append, kMaxDecodedListBytes / sizeof(R)};
   static constexpr ValueOps kOps{.want = "an array", .null = SetEmpty<std::optional<std::vector<R>>>,
                                  .begin_array = BeginArray, .list = &kList};
 };

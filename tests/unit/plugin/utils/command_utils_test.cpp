@@ -159,8 +159,9 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
       {"to itself", [](int) { return std::string("same"); }, 1, 2, RepeatedPageError().Text()},
       {"endless pages of 100 MiB", [](int n) { return std::to_string(n + 1); }, 100 * kMiB, 3,
        ListTooLargeError(kMaxListBytes).Text()},
-      {"endless pages of 256 MiB, the first within the limit", [](int n) { return std::to_string(n + 1); },
-       kMaxListBytes, 2, ListTooLargeError(kMaxListBytes).Text()},
+      {"endless pages of 256 MiB with their record, the first within the limit",
+       [](int n) { return std::to_string(n + 1); }, kMaxListBytes - sizeof(client::models::Gateway), 2,
+       ListTooLargeError(kMaxListBytes).Text()},
   };
   for (const auto& c : cases) {
     size_t fetches = 0;
@@ -172,6 +173,18 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
     EXPECT_EQ(items.error().Text(), c.error) << c.name;
     EXPECT_EQ(fetches, c.fetches) << c.name;
   }
+  // The records count as well as the replies: small replies of many records
+  // reach the limit too.
+  size_t fetches = 0;
+  auto small_pages = [&](const std::string&) -> sdk::Result<Page> {
+    Page page = page_linking_to(std::to_string(++fetches), 1);
+    page.Payload.Gateways.emplace(100);
+    return page;
+  };
+  auto items = ReadAllPages(&GatewayPage::Gateways, small_pages, 250 * sizeof(client::models::Gateway));
+  ASSERT_FALSE(items);
+  EXPECT_EQ(items.error().Text(), ListTooLargeError(250 * sizeof(client::models::Gateway)).Text());
+  EXPECT_EQ(fetches, 3u);
   EXPECT_EQ(TooManyPagesError().Text(), "The list has more than 10000 pages; it was stopped.");
   EXPECT_EQ(ListTooLargeError(kMaxListBytes).Text(), "The list is larger than 256 MiB; it was stopped.");
 }
