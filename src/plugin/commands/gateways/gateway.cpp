@@ -38,10 +38,6 @@ void ShowGateway(const models::Gateway& gateway, bool json, sdk::terminal::UI& u
 
 }  // namespace
 
-Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Gateway{NewServiceCommand(ui, context)};
-}
-
 sdk::Status Gateway::List(const Invocation& invocation) {
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
   if (!json) UI.Say(T("Listing Gateways under account {{.AccountName}} as user {{.Username}}...", utils::ProgressData(Context)));
@@ -181,21 +177,6 @@ sdk::Status Gateway::Delete(const Invocation& invocation) {
   UI.Ok();
   UI.Say(T("Gateway {{.GatewayID}} is deleted.", {{"GatewayID", id}}));
   return {};
-}
-
-ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui, ClientFactory make_client) {
-  auto bind = [&context, &ui, make_client](sdk::Status (Gateway::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, make_client, action](Invocation& invocation) {
-      Gateway command = NewGateway(ui, context);
-      if (make_client) command.Client = make_client();
-      return (command.*action)(invocation);
-    };
-  };
-  return {
-      {"gateways", bind(&Gateway::List)},     {"gateway", bind(&Gateway::Get)},
-      {"gateway-create", bind(&Gateway::Create)}, {"gateway-update", bind(&Gateway::Set)},
-      {"gateway-delete", bind(&Gateway::Delete)},
-  };
 }
 
 }  // namespace qn::plugin::commands::gateways
