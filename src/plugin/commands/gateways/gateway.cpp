@@ -18,14 +18,6 @@ namespace models = client::models;
 using i18n::T;
 using sdk::cli::Invocation;
 
-// The global-routing value of an update: the boolean spellings of true turn
-// it on; any other text (none, "false", "maybe") turns it off.
-bool GlobalValue(const std::string& text) {
-  for (const char* yes : {"1", "t", "T", "TRUE", "true", "True"})
-    if (text == yes) return true;
-  return false;
-}
-
 }  // namespace
 
 sdk::Status Gateway::List(const Invocation& invocation) {
@@ -60,6 +52,9 @@ sdk::Status Gateway::Create(const Invocation& invocation) {
   auto location_name = utils::GetLocationName(invocation);
   auto speed_mbps = utils::GetSpeedMbps(invocation);
   auto type = utils::GetType(invocation);
+  // A number that does not read is no missing flag: it is named on its own.
+  if (utils::IsMalformed(bgp_asn)) return sdk::Fail(bgp_asn.error());
+  if (utils::IsMalformed(speed_mbps)) return sdk::Fail(speed_mbps.error());
   std::vector<std::string> missing;
   if (!bgp_asn) missing.push_back("bgp-asn");
   if (!cross_connect_router) missing.push_back("cross-connect-router");
@@ -102,14 +97,16 @@ sdk::Status Gateway::Set(const Invocation& invocation) {
   auto speed_mbps = utils::GetSpeedMbps(invocation);
   auto loa_reject_reason = utils::GetLoaRejectReason(invocation);
   auto operational_status = utils::GetGatewayOperationalStatus(invocation);
+  if (utils::IsMalformed(global)) return sdk::Fail(global.error());
+  if (utils::IsMalformed(speed_mbps)) return sdk::Fail(speed_mbps.error());
   if (!global && !name && !speed_mbps && !loa_reject_reason && !operational_status) {
     return sdk::Fail(
         utils::NewAtLeastOneFlagsError("name", "loa-reject-reason", {"speed-mbps", "global", "operational-status"}));
   }
 
   gw::PatchGatewaysIDParams params;
-  // Global is always sent: an update that does not mention it turns global routing off.
-  params.Body.Global = GlobalValue(global.value_or(""));
+  // Global routing is sent only when asked for: without the flag the gateway keeps its routing.
+  if (global) params.Body.Global = *global;
   params.Body.LoaRejectReason = loa_reject_reason.value_or("");
   params.Body.Name = name.value_or("");
   params.Body.OperationalStatus = operational_status.value_or("");
