@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "sdk/http/environment_proxy.h"
 #include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::http {
@@ -49,7 +50,7 @@ void MaskProxyPassword(std::string_view url) {
 }
 
 void MaskProxyPasswords() {
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
+  for (const char* name : kProxyVariables) {
     if (const char* value = std::getenv(name); value != nullptr && *value != '\0') MaskProxyPassword(value);
   }
 }
