@@ -409,12 +409,14 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
   return set.TakeFailure();
 }
 
-// What the library knows about the failed exchange on `curl`. `https_proxy`
+// What the library knows about the failed exchange on `curl`. The library
+// counts a connection as made only once its TLS handshake is done; one whose
+// handshake began (`handshake_started`) was open all the same. `https_proxy`
 // is the HTTPS proxy the environment names for the exchange, if any: the
 // failure came at it when the last connection went to its port and no
 // tunnel was opened through it.
 CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail,
-                        const std::optional<EnvironmentProxy>& https_proxy) {
+                        bool handshake_started, const std::optional<EnvironmentProxy>& https_proxy) {
   curl_off_t connected = 0, elapsed_us = 0;
   long verify_result = 0, proxy_verify_result = 0, tunnel_status = 0, port = 0;
   lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
@@ -424,7 +426,7 @@ CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::
   lib.easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
   lib.easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port);
   return CurlFailure{.code = code,
-                     .connected = connected != 0,
+                     .connected = connected != 0 || handshake_started,
                      .elapsed = std::chrono::microseconds(elapsed_us),
                      .verify_result = verify_result,
                      .proxy_verify_result = proxy_verify_result,
@@ -503,7 +505,8 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   }
 
   const auto https_proxy = HttpsProxyFor(request.url);
-  const CurlFailure failure = ReadFailure(lib, curl, code, detail, https_proxy);
+  const CurlFailure failure =
+      ReadFailure(lib, curl, code, detail, exchange.tls_started_at.has_value(), https_proxy);
   FailureKind kind = ClassifyCurlFailure(failure, {.overall = options_.timeout, .stall = StallLimit(options_)});
   // A reply whose head arrived whole is a response with a broken body.
   if (exchange.headers_done && exchange.response.status >= 200 &&
