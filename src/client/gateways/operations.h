@@ -146,12 +146,3 @@ using PatchGatewaysIDNotFound = op::Failure<PatchGatewaysIDOperation, 404>;
 using DeleteGatewaysIDNotFound = op::Failure<DeleteGatewaysIDOperation, 404>;
 
 }  // namespace qn::client::gateways
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<gateways::GetGatewaysOperation>;
-extern template class Reader<gateways::GetGatewaysIDOperation>;
-extern template class Reader<gateways::PostGatewaysOperation>;
-extern template class Reader<gateways::PatchGatewaysIDOperation>;
-extern template class Reader<gateways::DeleteGatewaysIDOperation>;
-}  // namespace qn::client::operation

@@ -89,9 +89,3 @@ using GetLocationsNameOfferingTypesTypeInternalServerError =
     op::Failure<GetLocationsNameOfferingTypesTypeOperation, 500>;
 
 }  // namespace qn::client::locations
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<locations::GetOfferingTypesOfferingTypeLocationsOperation>;
-extern template class Reader<locations::GetLocationsNameOfferingTypesTypeOperation>;
-}  // namespace qn::client::operation

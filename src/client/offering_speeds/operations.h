@@ -55,8 +55,3 @@ using GetOfferingTypesOfferingTypeSpeedsInternalServerError =
     op::Failure<GetOfferingTypesOfferingTypeSpeedsOperation, 500>;
 
 }  // namespace qn::client::offering_speeds
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<offering_speeds::GetOfferingTypesOfferingTypeSpeedsOperation>;
-}  // namespace qn::client::operation

@@ -150,12 +150,3 @@ using DeleteGatewaysGatewayIDVirtualConnectionsIDNotFound =
     op::Failure<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation, 404>;
 
 }  // namespace qn::client::virtual_connections
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<virtual_connections::GetGatewaysGatewayIDVirtualConnectionsOperation>;
-extern template class Reader<virtual_connections::GetGatewaysGatewayIDVirtualConnectionsIDOperation>;
-extern template class Reader<virtual_connections::PostGatewaysGatewayIDVirtualConnectionsOperation>;
-extern template class Reader<virtual_connections::PatchGatewaysGatewayIDVirtualConnectionsIDOperation>;
-extern template class Reader<virtual_connections::DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>;
-}  // namespace qn::client::operation

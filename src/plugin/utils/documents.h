@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/gateways/gateways_client.h"
+#include "client/operation/client.h"
 #include "sdk/config/replacing_file.h"
 #include "sdk/error.h"
 #include "sdk/http/transport.h"
@@ -16,7 +16,7 @@ namespace qn::plugin::utils {
 
 // Whether the gateway's operational status, lower-cased, is `state`. The
 // lookup sends `version` as the API version date, none when it is empty.
-sdk::Result<bool> GatewayIsInState(client::gateways::GatewayClient& client, const std::string& id,
+sdk::Result<bool> GatewayIsInState(client::operation::Client& client, const std::string& id,
                                    const std::string& version, std::string_view state);
 
 // The file a downloaded document is written to as it arrives, opened before

@@ -1,6 +1,6 @@
 #include "plugin/commands/completion_notices/completion_notice.h"
 
-#include "client/api_client/api_client.h"
+#include "client/completion_notices/operations.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/documents.h"
 #include "plugin/utils/fail_got_error.h"
@@ -21,10 +21,7 @@ constexpr std::string_view kAwaitingCompletionNotice = "awaiting_completion_noti
 }  // namespace
 
 CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  const std::string endpoint = client::api_client::ServiceEndpoint();
-  return CompletionNotice{ui, context, std::make_unique<cn::Client>(context, nullptr, endpoint),
-                          std::make_unique<client::gateways::Client>(context, nullptr, endpoint),
-                          client::api_client::APIVersionDate()};
+  return CompletionNotice{NewServiceCommand(ui, context)};
 }
 
 sdk::Status CompletionNotice::Get(const Invocation& invocation) {
@@ -41,7 +38,7 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
   params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
   params.GatewayID = id;
   params.Version = Version;
-  if (auto document = Client->GetGatewaysGatewayIDCompletionNotices(&params); !document) {
+  if (auto document = Client->Call<cn::GetGatewaysGatewayIDCompletionNoticesOperation>(&params); !document) {
     return sdk::Fail(utils::FailGotError(document.error(), UI));
   }
   if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));
@@ -55,7 +52,7 @@ sdk::Status CompletionNotice::Put(const Invocation& invocation) {
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetInputDirPath(invocation).value_or("");
 
-  auto awaiting = utils::GatewayIsInState(*GatewayClient, id, Version, kAwaitingCompletionNotice);
+  auto awaiting = utils::GatewayIsInState(*Client, id, Version, kAwaitingCompletionNotice);
   if (!awaiting) return sdk::Fail(utils::FailGotError(awaiting.error(), UI));
   if (!*awaiting) {
     UI.Say(T("The Completion Notice for GatewayID:{{.GatewayID}} can not be uploaded",
@@ -72,7 +69,7 @@ sdk::Status CompletionNotice::Put(const Invocation& invocation) {
   params.GatewayID = id;
   params.Upfile = std::move(*document);
   params.Version = Version;
-  if (auto uploaded = Client->PutGatewaysGatewayIDCompletionNotices(&params); !uploaded) {
+  if (auto uploaded = Client->Call<cn::PutGatewaysGatewayIDCompletionNoticesOperation>(&params); !uploaded) {
     return sdk::Fail(utils::FailGotError(uploaded.error(), UI));
   }
   UI.Say(T("Completion Notice updated successfully for GatewayID: {{.GatewayID}} ...",

@@ -1,6 +1,6 @@
 #include "plugin/commands/gateways/gateway.h"
 
-#include "client/api_client/api_client.h"
+#include "client/gateways/operations.h"
 #include "plugin/commands/gateways/gateway_view.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/fail_got_error.h"
@@ -39,8 +39,7 @@ void ShowGateway(const models::Gateway& gateway, bool json, sdk::terminal::UI& u
 }  // namespace
 
 Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Gateway{ui, context, std::make_unique<gw::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
-                 client::api_client::APIVersionDate()};
+  return Gateway{NewServiceCommand(ui, context)};
 }
 
 sdk::Status Gateway::List(const Invocation& invocation) {
@@ -52,7 +51,7 @@ sdk::Status Gateway::List(const Invocation& invocation) {
   params.Version = Version;
   auto gateways = utils::ReadAllPages(&models::GatewayPage::Gateways,
                                       utils::PageFetcher(std::move(params), [this](const gw::GetGatewaysParams* page) {
-                                        return Client->GetGateways(page);
+                                        return Client->Call<gw::GetGatewaysOperation>(page);
                                       }));
   return utils::ShowList(gateways, json, UI, T("Failed to List Gateways."), T("No Gateways were found."),
                          PrintGatewayTable);
@@ -70,7 +69,7 @@ sdk::Status Gateway::Get(const Invocation& invocation) {
   gw::GetGatewaysIDParams params;
   params.ID = id;
   params.Version = Version;
-  auto reply = Client->GetGatewaysID(&params);
+  auto reply = Client->Call<gw::GetGatewaysIDOperation>(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
   ShowGateway(reply->Payload, json, UI);
   return {};
@@ -115,7 +114,7 @@ sdk::Status Gateway::Create(const Invocation& invocation) {
   body.Type = *type;
   params.Version = Version;
 
-  auto reply = Client->PostGateways(&params);
+  auto reply = Client->Call<gw::PostGatewaysOperation>(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
   ShowGateway(reply->Payload, json, UI);
   return {};
@@ -151,7 +150,7 @@ sdk::Status Gateway::Set(const Invocation& invocation) {
   params.ID = id;
   params.Version = Version;
 
-  auto reply = Client->PatchGatewaysID(&params);
+  auto reply = Client->Call<gw::PatchGatewaysIDOperation>(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
   ShowGateway(reply->Payload, json, UI);
   return {};
@@ -176,7 +175,7 @@ sdk::Status Gateway::Delete(const Invocation& invocation) {
   gw::DeleteGatewaysIDParams params;
   params.ID = id;
   params.Version = Version;
-  if (auto deleted = Client->DeleteGatewaysID(&params); !deleted) {
+  if (auto deleted = Client->Call<gw::DeleteGatewaysIDOperation>(&params); !deleted) {
     return sdk::Fail(utils::FailGotError(deleted.error(), UI));
   }
   UI.Ok();
@@ -184,7 +183,7 @@ sdk::Status Gateway::Delete(const Invocation& invocation) {
   return {};
 }
 
-ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui, GatewayClientFactory make_client) {
+ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui, ClientFactory make_client) {
   auto bind = [&context, &ui, make_client](sdk::Status (Gateway::*action)(const Invocation&)) -> sdk::cli::Action {
     return [&context, &ui, make_client, action](Invocation& invocation) {
       Gateway command = NewGateway(ui, context);

@@ -1,6 +1,6 @@
 #include "plugin/commands/loas/loas.h"
 
-#include "client/api_client/api_client.h"
+#include "client/loas/operations.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/documents.h"
 #include "plugin/utils/fail_got_error.h"
@@ -21,10 +21,7 @@ constexpr std::string_view kLoaCreated = "loa_created";
 }  // namespace
 
 LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  const std::string endpoint = client::api_client::ServiceEndpoint();
-  return LOAS{ui, context, std::make_unique<loa::Client>(context, nullptr, endpoint),
-              std::make_unique<client::gateways::Client>(context, nullptr, endpoint),
-              client::api_client::APIVersionDate()};
+  return LOAS{NewServiceCommand(ui, context)};
 }
 
 sdk::Status LOAS::Get(const Invocation& invocation) {
@@ -34,7 +31,7 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
 
   // The service answers this one lookup without an API version date, and
   // the command has always sent it so.
-  auto created = utils::GatewayIsInState(*GatewayClient, id, /*version=*/"", kLoaCreated);
+  auto created = utils::GatewayIsInState(*Client, id, /*version=*/"", kLoaCreated);
   if (!created) return sdk::Fail(utils::FailGotError(created.error(), UI));
   if (!*created) {
     UI.Say(T("The LOA for GatewayID:{{.GatewayID}} is not available for download", {{"GatewayID", utils::Entity(id)}}));
@@ -49,7 +46,7 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
   params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
   params.GatewayID = id;
   params.Version = Version;
-  if (auto document = Client->GetGatewaysGatewayIDLoas(&params); !document) {
+  if (auto document = Client->Call<loa::GetGatewaysGatewayIDLoasOperation>(&params); !document) {
     return sdk::Fail(utils::FailGotError(document.error(), UI));
   }
   if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));

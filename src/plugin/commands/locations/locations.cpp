@@ -1,6 +1,6 @@
 #include "plugin/commands/locations/locations.h"
 
-#include "client/api_client/api_client.h"
+#include "client/locations/operations.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/json_output.h"
 #include "plugin/utils/list_command.h"
@@ -38,8 +38,7 @@ void PrintRouterTable(const std::vector<models::CrossConnectRouter>& routers, sd
 }  // namespace
 
 Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Locations{ui, context, std::make_unique<loc::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
-                   client::api_client::APIVersionDate()};
+  return Locations{NewServiceCommand(ui, context)};
 }
 
 sdk::Status Locations::List(const Invocation& invocation) {
@@ -59,7 +58,7 @@ sdk::Status Locations::List(const Invocation& invocation) {
   auto locations = utils::ReadAllPages(
       &models::LocationPage::Locations,
       utils::PageFetcher(std::move(params), [this](const loc::GetOfferingTypesOfferingTypeLocationsParams* page) {
-        return Client->GetOfferingTypesOfferingTypeLocations(page);
+        return Client->Call<loc::GetOfferingTypesOfferingTypeLocationsOperation>(page);
       }));
   return utils::ShowList(locations, json, UI, T("Failed to list Quillon locations for the given offering type."),
                          T("No Quillon locations were found for specified offering type."), PrintLocationTable);
@@ -84,7 +83,7 @@ sdk::Status Locations::Get(const Invocation& invocation) {
   auto routers = utils::ReadAllPages(
       &models::CrossConnectRouterPage::CrossConnectRouters,
       utils::PageFetcher(std::move(params), [this](const loc::GetLocationsNameOfferingTypesTypeParams* page) {
-        return Client->GetLocationsNameOfferingTypesType(page);
+        return Client->Call<loc::GetLocationsNameOfferingTypesTypeOperation>(page);
       }));
   return utils::ShowList(routers, json, UI, T("Failed to retrieve information for the given location."),
                          T("No locations were found for specified offering type."), PrintRouterTable);

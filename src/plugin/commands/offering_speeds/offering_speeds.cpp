@@ -1,6 +1,6 @@
 #include "plugin/commands/offering_speeds/offering_speeds.h"
 
-#include "client/api_client/api_client.h"
+#include "client/offering_speeds/operations.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/json_output.h"
 #include "plugin/utils/list_command.h"
@@ -26,9 +26,7 @@ void PrintSpeedTable(const std::vector<models::OfferingSpeed>& offering_speeds, 
 }  // namespace
 
 OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return OfferingSpeeds{ui, context,
-                        std::make_unique<speeds::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
-                        client::api_client::APIVersionDate()};
+  return OfferingSpeeds{NewServiceCommand(ui, context)};
 }
 
 sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
@@ -48,7 +46,7 @@ sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
   auto offering_speeds = utils::ReadAllPages(
       &models::OfferingSpeedPage::Speeds,
       utils::PageFetcher(std::move(params), [this](const speeds::GetOfferingTypesOfferingTypeSpeedsParams* page) {
-        return Client->GetOfferingTypesOfferingTypeSpeeds(page);
+        return Client->Call<speeds::GetOfferingTypesOfferingTypeSpeedsOperation>(page);
       }));
   return utils::ShowList(offering_speeds, json, UI, T("Failed to list offering speeds for the offering type."),
                          T("No offering speeds were found for specified offering type."), PrintSpeedTable);

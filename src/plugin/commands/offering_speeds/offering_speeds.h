@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "client/offering_speeds/offering_speeds_client.h"
 #include "plugin/commands/action_table.h"
+#include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_context.h"
@@ -15,12 +15,7 @@
 
 namespace qn::plugin::commands::offering_speeds {
 
-struct OfferingSpeeds {
-  sdk::terminal::UI& UI;
-  sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::offering_speeds::Client> Client;
-  std::string Version;  // the API version date sent with every request
-
+struct OfferingSpeeds : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
 };
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/api_client/api_client.h"
+#include "client/virtual_connections/operations.h"
 #include "plugin/commands/virtual_connections/virtual_connection_view.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/fail_got_error.h"
@@ -38,9 +38,7 @@ void Show(const models::VirtualConnection& connection, bool json, sdk::terminal:
 }  // namespace
 
 VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return VirtualConnection{ui, context,
-                           std::make_unique<vc::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
-                           client::api_client::APIVersionDate()};
+  return VirtualConnection{NewServiceCommand(ui, context)};
 }
 
 sdk::Status VirtualConnection::List(const Invocation& invocation) {
@@ -60,7 +58,7 @@ sdk::Status VirtualConnection::List(const Invocation& invocation) {
   auto connections = utils::ReadAllPages(
       &models::VirtualConnectionPage::VirtualConnections,
       utils::PageFetcher(std::move(params), [this](const vc::GetGatewaysGatewayIDVirtualConnectionsParams* page) {
-        return Client->GetGatewaysGatewayIDVirtualConnections(page);
+        return Client->Call<vc::GetGatewaysGatewayIDVirtualConnectionsOperation>(page);
       }));
   return utils::ShowList(connections, json, UI, T("Failed to list virtual connections for the gateway."),
                          T("No gateway virual connections were found."), PrintVirtualConnectionTable);
@@ -81,7 +79,7 @@ sdk::Status VirtualConnection::Get(const Invocation& invocation) {
   params.GatewayID = gateway_id;
   params.ID = id;
   params.Version = Version;
-  auto reply = Client->GetGatewaysGatewayIDVirtualConnectionsID(&params);
+  auto reply = Client->Call<vc::GetGatewaysGatewayIDVirtualConnectionsIDOperation>(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
   Show(reply->Payload, json, UI);
   return {};
@@ -113,7 +111,7 @@ sdk::Status VirtualConnection::Create(const Invocation& invocation) {
   params.Body.Type = *type;
   params.GatewayID = gateway_id;
   params.Version = Version;
-  auto reply = Client->PostGatewaysGatewayIDVirtualConnections(&params);
+  auto reply = Client->Call<vc::PostGatewaysGatewayIDVirtualConnectionsOperation>(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
   Show(reply->Payload, json, UI);
   return {};
@@ -142,7 +140,7 @@ sdk::Status VirtualConnection::Set(const Invocation& invocation) {
   params.GatewayID = gateway_id;
   params.ID = id;
   params.Version = Version;
-  auto reply = Client->PatchGatewaysGatewayIDVirtualConnectionsID(&params);
+  auto reply = Client->Call<vc::PatchGatewaysGatewayIDVirtualConnectionsIDOperation>(&params);
   if (!reply) return sdk::Fail(utils::FailGotError(reply.error(), UI));
   Show(reply->Payload, json, UI);
   return {};
@@ -171,7 +169,7 @@ sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
   params.GatewayID = gateway_id;
   params.ID = id;
   params.Version = Version;
-  if (auto deleted = Client->DeleteGatewaysGatewayIDVirtualConnectionsID(&params); !deleted) {
+  if (auto deleted = Client->Call<vc::DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>(&params); !deleted) {
     return sdk::Fail(utils::FailGotError(deleted.error(), UI));
   }
   UI.Ok();

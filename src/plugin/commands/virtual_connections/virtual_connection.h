@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "client/virtual_connections/virtual_connections_client.h"
 #include "plugin/commands/action_table.h"
+#include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_context.h"
@@ -16,12 +16,7 @@
 
 namespace qn::plugin::commands::virtual_connections {
 
-struct VirtualConnection {
-  sdk::terminal::UI& UI;
-  sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::virtual_connections::Client> Client;
-  std::string Version;  // the API version date sent with every request
-
+struct VirtualConnection : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
   sdk::Status Get(const sdk::cli::Invocation& invocation);
   sdk::Status Create(const sdk::cli::Invocation& invocation);
