@@ -25,7 +25,7 @@ LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
 }
 
 sdk::Status LOAS::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
 

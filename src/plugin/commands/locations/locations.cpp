@@ -42,7 +42,7 @@ Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& contex
 }
 
 sdk::Status Locations::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING_TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "OFFERING_TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
   const std::string& offering_type = invocation.Args()[0];
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
@@ -65,7 +65,7 @@ sdk::Status Locations::List(const Invocation& invocation) {
 }
 
 sdk::Status Locations::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, "NAME and OFFERING_TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "NAME", "OFFERING_TYPE"); !arguments) return arguments;
   const std::string& name = invocation.Args()[0];
   const std::string& offering_type = invocation.Args()[1];
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));

@@ -30,7 +30,7 @@ OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginConte
 }
 
 sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "OFFERING TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
   const std::string& offering_type = invocation.Args()[0];
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));

@@ -21,10 +21,10 @@ namespace models = client::models;
 using i18n::T;
 using sdk::cli::Invocation;
 
-// The argument names the usage errors show.
+// The argument names the usage errors show (the list writes its one with a blank).
 constexpr const char* kListArguments = "GATEWAY ID";
-constexpr const char* kCreateArguments = "GATEWAY_ID";
-constexpr const char* kConnectionArguments = "GATEWAY_ID and VIRTUALCONNECTION_ID";
+constexpr const char* kGatewayArgument = "GATEWAY_ID";
+constexpr const char* kConnectionArgument = "VIRTUALCONNECTION_ID";
 
 // One connection as the command's result: the JSON object, or the detail view.
 void Show(const models::VirtualConnection& connection, bool json, sdk::terminal::UI& ui) {
@@ -42,7 +42,7 @@ VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::Plugi
 }
 
 sdk::Status VirtualConnection::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, kListArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kListArguments); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
   if (!json) {
@@ -65,7 +65,7 @@ sdk::Status VirtualConnection::List(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, kConnectionArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
@@ -86,7 +86,7 @@ sdk::Status VirtualConnection::Get(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Create(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, kCreateArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
 
   auto type = utils::GetType(invocation);
@@ -118,7 +118,7 @@ sdk::Status VirtualConnection::Create(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Set(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, kConnectionArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
 
@@ -147,7 +147,7 @@ sdk::Status VirtualConnection::Set(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, kConnectionArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
 
