@@ -65,7 +65,8 @@ sdk::Status VirtualConnection::List(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments)
+    return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
@@ -118,7 +119,8 @@ sdk::Status VirtualConnection::Create(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Set(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments)
+    return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
 
@@ -147,7 +149,8 @@ sdk::Status VirtualConnection::Set(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments)
+    return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
 

@@ -216,8 +216,7 @@ TEST(CatalogueConsistency, JoinedTextsReadAsOneSentenceAfterAnother) {
   ASSERT_FALSE(joined.empty());
   const auto plugin = ReadSet("plugin");
   for (const auto& [locale, entries] : plugin) {
-    if (locale == "en_US" || (rules.contains(locale) && rules.at(locale).value("capital after colon", false)))
-      continue;
+    if (locale == "en_US" || (rules.contains(locale) && rules.at(locale).value("capital after colon", false))) continue;
     const std::map<std::string, std::string> texts(entries.begin(), entries.end());
     for (const auto& rule : joined) {
       const std::string prefix = rule.at("prefix");
