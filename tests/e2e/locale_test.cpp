@@ -87,12 +87,12 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
                                          "{{.AccountName}} as user {{.Username}}...", which), 0), 0u) << detail.out;
   for (const char* label : {"Completion Notice Reject Reason", "Cloud Resource Name", "Speed(mbps)"})
     EXPECT_NE(detail.out.find(catalogue.T(label)), std::string::npos) << label << "\n" << detail.out;
-  // The yes/no values are the language's words too.
+  // The labels are translated; the values yes and no stay English in every language.
   for (const auto& [label, value] : {std::pair{"Global", gateway.Global}, std::pair{"Metered", gateway.Metered}}) {
     const size_t line = detail.out.find("\n" + catalogue.T(label) + " ");
     ASSERT_NE(line, std::string::npos) << label << "\n" << detail.out;
     const std::string row = detail.out.substr(line + 1, detail.out.find('\n', line + 1) - line - 1);
-    EXPECT_TRUE(row.ends_with(" " + catalogue.T(value ? "yes" : "no") + "   ")) << row;
+    EXPECT_TRUE(row.ends_with(std::string(" ") + (value ? "yes" : "no") + "   ")) << row;
   }
 
   auto help = fixture_.Qn({"gateways", "-h"});
@@ -149,11 +149,6 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
   if (locale != "en_US") {
     for (const char* english : {"Error code", "Error message", "Error target", "For more details", "Trace ID"})
       EXPECT_EQ(failure.out.find(english), std::string::npos) << english << "\n" << failure.out;
-    for (const std::string english : {"yes", "no"}) {
-      if (catalogue.T(english) != english) {
-        EXPECT_EQ(detail.out.find(" " + english + "   \n"), std::string::npos) << detail.out;
-      }
-    }
   }
 
   std::vector<const ProcessResult*> runs{&list, &detail, &help, &usage, &failure};

@@ -401,15 +401,18 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
   return set.TakeFailure();
 }
 
-// What the library knows about the failed exchange on `curl`.
-CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail) {
+// What the library knows about the failed exchange on `curl`. The library
+// counts a connection as made only once its TLS handshake is done; one whose
+// handshake began (`handshake_started`) was open all the same.
+CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail,
+                        bool handshake_started) {
   curl_off_t connected = 0, elapsed_us = 0;
   long verify_result = 0;
   lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
   lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
   lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify_result);
   return CurlFailure{.code = code,
-                     .connected = connected != 0,
+                     .connected = connected != 0 || handshake_started,
                      .elapsed = std::chrono::microseconds(elapsed_us),
                      .verify_result = verify_result,
                      .detail = detail};
@@ -471,7 +474,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
                 i18n::T("the reply is larger than {{.Limit}}, the most that is read", {{"Limit", MebibytesText(request.max_reply_bytes)}}));
   }
 
-  FailureKind kind = ClassifyCurlFailure(ReadFailure(lib, curl, code, detail),
+  FailureKind kind = ClassifyCurlFailure(ReadFailure(lib, curl, code, detail, exchange.tls_started_at.has_value()),
                                          {.overall = options_.timeout, .stall = StallLimit(options_)});
   // A reply whose head arrived whole is a response with a broken body.
   if (exchange.headers_done && exchange.response.status >= 200 &&

@@ -19,14 +19,6 @@ namespace models = client::models;
 using i18n::T;
 using sdk::cli::Invocation;
 
-// The global-routing value of an update: the boolean spellings of true turn
-// it on; any other text (none, "false", "maybe") turns it off.
-bool GlobalValue(const std::string& text) {
-  for (const char* yes : {"1", "t", "T", "TRUE", "true", "True"})
-    if (text == yes) return true;
-  return false;
-}
-
 // One gateway as indented JSON, or as the detail view.
 void ShowGateway(const models::Gateway& gateway, bool json, sdk::terminal::UI& ui) {
   if (json) {
@@ -37,10 +29,6 @@ void ShowGateway(const models::Gateway& gateway, bool json, sdk::terminal::UI& u
 }
 
 }  // namespace
-
-Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Gateway{NewServiceCommand(ui, context)};
-}
 
 sdk::Status Gateway::List(const Invocation& invocation) {
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
@@ -83,6 +71,9 @@ sdk::Status Gateway::Create(const Invocation& invocation) {
   auto location_name = utils::GetLocationName(invocation);
   auto speed_mbps = utils::GetSpeedMbps(invocation);
   auto type = utils::GetType(invocation);
+  // A number that does not read is no missing flag: it is named on its own.
+  if (utils::IsMalformed(bgp_asn)) return sdk::Fail(bgp_asn.error());
+  if (utils::IsMalformed(speed_mbps)) return sdk::Fail(speed_mbps.error());
   std::vector<std::string> missing;
   if (!bgp_asn) missing.push_back("bgp-asn");
   if (!cross_connect_router) missing.push_back("cross-connect-router");
@@ -129,6 +120,8 @@ sdk::Status Gateway::Set(const Invocation& invocation) {
   auto speed_mbps = utils::GetSpeedMbps(invocation);
   auto loa_reject_reason = utils::GetLoaRejectReason(invocation);
   auto operational_status = utils::GetGatewayOperationalStatus(invocation);
+  if (utils::IsMalformed(global)) return sdk::Fail(global.error());
+  if (utils::IsMalformed(speed_mbps)) return sdk::Fail(speed_mbps.error());
   if (!global && !name && !speed_mbps && !loa_reject_reason && !operational_status) {
     return sdk::Fail(
         utils::NewAtLeastOneFlagsError("name", "loa-reject-reason", {"speed-mbps", "global", "operational-status"}));
@@ -141,8 +134,8 @@ sdk::Status Gateway::Set(const Invocation& invocation) {
   }
 
   gw::PatchGatewaysIDParams params;
-  // Global is always sent: an update that does not mention it turns global routing off.
-  params.Body.Global = GlobalValue(global.value_or(""));
+  // Global routing is sent only when asked for: without the flag the gateway keeps its routing.
+  if (global) params.Body.Global = *global;
   params.Body.LoaRejectReason = loa_reject_reason.value_or("");
   params.Body.Name = name.value_or("");
   params.Body.OperationalStatus = operational_status.value_or("");
@@ -181,21 +174,6 @@ sdk::Status Gateway::Delete(const Invocation& invocation) {
   UI.Ok();
   UI.Say(T("Gateway {{.GatewayID}} is deleted.", {{"GatewayID", id}}));
   return {};
-}
-
-ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui, ClientFactory make_client) {
-  auto bind = [&context, &ui, make_client](sdk::Status (Gateway::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, make_client, action](Invocation& invocation) {
-      Gateway command = NewGateway(ui, context);
-      if (make_client) command.Client = make_client();
-      return (command.*action)(invocation);
-    };
-  };
-  return {
-      {"gateways", bind(&Gateway::List)},     {"gateway", bind(&Gateway::Get)},
-      {"gateway-create", bind(&Gateway::Create)}, {"gateway-update", bind(&Gateway::Set)},
-      {"gateway-delete", bind(&Gateway::Delete)},
-  };
 }
 
 }  // namespace qn::plugin::commands::gateways

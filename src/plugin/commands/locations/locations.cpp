@@ -37,10 +37,6 @@ void PrintRouterTable(const std::vector<models::CrossConnectRouter>& routers, sd
 
 }  // namespace
 
-Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Locations{NewServiceCommand(ui, context)};
-}
-
 sdk::Status Locations::List(const Invocation& invocation) {
   if (auto arguments = utils::RequireArguments(invocation, "OFFERING_TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
@@ -87,13 +83,6 @@ sdk::Status Locations::Get(const Invocation& invocation) {
       }));
   return utils::ShowList(routers, json, UI, T("Failed to retrieve information for the given location."),
                          T("No locations were found for specified offering type."), PrintRouterTable);
-}
-
-ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  auto bind = [&context, &ui](sdk::Status (Locations::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, action](Invocation& invocation) { return (NewLocations(ui, context).*action)(invocation); };
-  };
-  return {{"locations", bind(&Locations::List)}, {"location", bind(&Locations::Get)}};
 }
 
 }  // namespace qn::plugin::commands::locations

@@ -25,10 +25,6 @@ void PrintSpeedTable(const std::vector<models::OfferingSpeed>& offering_speeds, 
 
 }  // namespace
 
-OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return OfferingSpeeds{NewServiceCommand(ui, context)};
-}
-
 sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
   if (auto arguments = utils::RequireArguments(invocation, "OFFERING TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
@@ -50,11 +46,6 @@ sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
       }));
   return utils::ShowList(offering_speeds, json, UI, T("Failed to list offering speeds for the offering type."),
                          T("No offering speeds were found for specified offering type."), PrintSpeedTable);
-}
-
-ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  return {{"offering-speeds",
-           [&context, &ui](Invocation& invocation) { return NewOfferingSpeeds(ui, context).List(invocation); }}};
 }
 
 }  // namespace qn::plugin::commands::offering_speeds

@@ -37,10 +37,6 @@ void Show(const models::VirtualConnection& connection, bool json, sdk::terminal:
 
 }  // namespace
 
-VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return VirtualConnection{NewServiceCommand(ui, context)};
-}
-
 sdk::Status VirtualConnection::List(const Invocation& invocation) {
   if (auto arguments = utils::RequireArguments(invocation, kListArguments); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
@@ -178,21 +174,6 @@ sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
   UI.Ok();
   UI.Say(T("Virtual Connection {{.VirtualConnectionID}} is deleted.", {{"VirtualConnectionID", id}}));
   return {};
-}
-
-ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  auto bind = [&context, &ui](sdk::Status (VirtualConnection::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, action](Invocation& invocation) {
-      return (NewVirtualConnection(ui, context).*action)(invocation);
-    };
-  };
-  return {
-      {"virtual-connections", bind(&VirtualConnection::List)},
-      {"virtual-connection", bind(&VirtualConnection::Get)},
-      {"virtual-connection-create", bind(&VirtualConnection::Create)},
-      {"virtual-connection-update", bind(&VirtualConnection::Set)},
-      {"virtual-connection-delete", bind(&VirtualConnection::Delete)},
-  };
 }
 
 }  // namespace qn::plugin::commands::virtual_connections

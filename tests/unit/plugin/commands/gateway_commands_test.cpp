@@ -79,11 +79,8 @@ class GatewayCommandLogic : public ::testing::Test {
     std::istringstream in(input);
     std::ostringstream out, err;
     sdk::terminal::TerminalUI ui(in, out, err);
-    sdk::cli::App app = GetCliApp(context_, ui);
+    sdk::cli::App app = GetCliApp(context_, ui, [this] { return std::make_unique<FakeClient>(service_); });
     app.out = app.err = &out;
-    for (auto& [name, action] : GetGatewayMap(context_, ui, [this] { return std::make_unique<FakeClient>(service_); }))
-      for (auto& command : app.Commands)
-        if (command.Name == name) command.Action = action;
     args.insert(args.begin(), "qn");
     auto status = app.Run(args);
     return {!status || *status != 0, out.str(), err.str()};
