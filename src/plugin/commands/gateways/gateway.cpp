@@ -32,7 +32,7 @@ sdk::Status Gateway::List(const Invocation& invocation) {
 }
 
 sdk::Status Gateway::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   gw::GetGatewaysIDParams params;
   params.ID = id;
@@ -45,7 +45,7 @@ sdk::Status Gateway::Get(const Invocation& invocation) {
 }
 
 sdk::Status Gateway::Create(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_NAME"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_NAME"); !arguments) return arguments;
 
   auto bgp_asn = utils::GetBgpAsn(invocation);
   auto cross_connect_router = utils::GetCrossConnectRouter(invocation);
@@ -89,7 +89,7 @@ sdk::Status Gateway::Create(const Invocation& invocation) {
 }
 
 sdk::Status Gateway::Set(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
 
   auto global = utils::GetGlobalValue(invocation);
@@ -121,7 +121,7 @@ sdk::Status Gateway::Set(const Invocation& invocation) {
 }
 
 sdk::Status Gateway::Delete(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
 
   if (!invocation.Bool("f")) {

@@ -36,7 +36,7 @@ void PrintRouterTable(const std::vector<models::CrossConnectRouter>& routers, sd
 }  // namespace
 
 sdk::Status Locations::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING_TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "OFFERING_TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
   const std::string& offering_type = invocation.Args()[0];
   loc::GetOfferingTypesOfferingTypeLocationsParams params;
@@ -53,7 +53,7 @@ sdk::Status Locations::List(const Invocation& invocation) {
 }
 
 sdk::Status Locations::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, "NAME and OFFERING_TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "NAME", "OFFERING_TYPE"); !arguments) return arguments;
   const std::string& name = invocation.Args()[0];
   const std::string& offering_type = invocation.Args()[1];
   loc::GetLocationsNameOfferingTypesTypeParams params;

@@ -24,7 +24,7 @@ void PrintSpeedTable(const std::vector<models::OfferingSpeed>& offering_speeds, 
 }  // namespace
 
 sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "OFFERING TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
   const std::string& offering_type = invocation.Args()[0];
   speeds::GetOfferingTypesOfferingTypeSpeedsParams params;

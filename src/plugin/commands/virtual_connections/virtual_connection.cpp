@@ -20,15 +20,15 @@ namespace models = client::models;
 using i18n::T;
 using sdk::cli::Invocation;
 
-// The argument names the usage errors show.
+// The argument names the usage errors show (the list writes its one with a blank).
 constexpr const char* kListArguments = "GATEWAY ID";
-constexpr const char* kCreateArguments = "GATEWAY_ID";
-constexpr const char* kConnectionArguments = "GATEWAY_ID and VIRTUALCONNECTION_ID";
+constexpr const char* kGatewayArgument = "GATEWAY_ID";
+constexpr const char* kConnectionArgument = "VIRTUALCONNECTION_ID";
 
 }  // namespace
 
 sdk::Status VirtualConnection::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, kListArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kListArguments); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   // No page size is asked for: the service chooses it.
   vc::GetGatewaysGatewayIDVirtualConnectionsParams params;
@@ -44,7 +44,8 @@ sdk::Status VirtualConnection::List(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, kConnectionArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments)
+    return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
   vc::GetGatewaysGatewayIDVirtualConnectionsIDParams params;
@@ -60,7 +61,7 @@ sdk::Status VirtualConnection::Get(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Create(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, kCreateArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument); !arguments) return arguments;
   const std::string& gateway_id = invocation.Args()[0];
 
   auto type = utils::GetType(invocation);
@@ -87,7 +88,8 @@ sdk::Status VirtualConnection::Create(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Set(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, kConnectionArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments)
+    return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
 
@@ -111,7 +113,8 @@ sdk::Status VirtualConnection::Set(const Invocation& invocation) {
 }
 
 sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, kConnectionArguments); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, kGatewayArgument, kConnectionArgument); !arguments)
+    return arguments;
   const std::string& gateway_id = invocation.Args()[0];
   const std::string& id = invocation.Args()[1];
 
