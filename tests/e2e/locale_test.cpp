@@ -1,6 +1,6 @@
 // One run of the plugin per language: with the host configured for a locale
-// (`zefracloud config --locale L`), the list, the detail view, the help, a
-// usage error and a service failure all speak that language, with filled
+// (`zefracloud config --locale L`), the list, the detail view, the help, the
+// usage errors and a service failure all speak that language, with filled
 // values unchanged, and so do the host's result words. Runs for every
 // catalogue in resources/i18n/plugin.
 #include <filesystem>
@@ -108,6 +108,25 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
       << usage.err;
   EXPECT_NE(usage.out.find(catalogue.T("View details of a Gateway")), std::string::npos) << usage.out;
 
+  // One missing flag, and two missing arguments: the sentences hold for one
+  // flag as for many, and the names are joined in the language's own words.
+  const std::pair<std::vector<std::string>, std::string> usage_errors[] = {
+      {{"virtual-connection-create", "gw", "--type", "vpc", "--name", "n"},
+       catalogue.T("Options {{.Flags}} are missing.", {{"Flags", "'--network-id'"}})},
+      {{"location", "dal03"},
+       catalogue.T("{{.First}} and {{.Second}} are required.", {{"First", "NAME"}, {"Second", "OFFERING_TYPE"}})},
+  };
+  std::vector<ProcessResult> more_usage;
+  for (const auto& [args, message] : usage_errors) {
+    const auto& run = more_usage.emplace_back(fixture_.Qn(args));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(catalogue.T("Incorrect Usage: {{.Error}}", {{"Error", message}})), std::string::npos)
+        << run.err;
+    if (locale != "en_US") {
+      EXPECT_EQ(run.err.find(" and "), std::string::npos) << run.err;
+    }
+  }
+
   // A service error: its labels are translated, its values shown as sent.
   AddFault({{"path", "/v1/gateways/no-such-gateway"},
             {"status", 404},
@@ -132,7 +151,9 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
       EXPECT_EQ(failure.out.find(english), std::string::npos) << english << "\n" << failure.out;
   }
 
-  for (const auto* run : {&list, &detail, &help, &usage, &failure}) {
+  std::vector<const ProcessResult*> runs{&list, &detail, &help, &usage, &failure};
+  for (const auto& run : more_usage) runs.push_back(&run);
+  for (const auto* run : runs) {
     for (const std::string* stream : {&run->out, &run->err}) {
       EXPECT_EQ(stream->find("<no value>"), std::string::npos) << *stream;
       EXPECT_EQ(stream->find("{{"), std::string::npos) << *stream;
