@@ -107,8 +107,8 @@ TEST(GatewayReaders, SuccessDecodesThePayload) {
 
   GetGatewaysReader list;
   ASSERT_TRUE(ReadReply(list, 200, R"({"gateways":[{"id":"a"},{"id":"b"}],"next":{"href":"https://h/?start=2"}})"));
-  ASSERT_TRUE(list.Result().Payload.Gateways);
-  EXPECT_EQ(list.Result().Payload.Gateways->size(), 2u);
+  ASSERT_TRUE(list.Result().Payload.Items);
+  EXPECT_EQ(list.Result().Payload.Items->size(), 2u);
 }
 
 TEST(GatewayReaders, FailuresCarryWhatTheUserShouldRead) {

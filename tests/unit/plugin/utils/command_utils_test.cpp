@@ -175,7 +175,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
   using Page = client::operation::PayloadResult<GatewayPage>;
   auto page_linking_to = [](const std::string& start, std::size_t bytes) {
     Page page;
-    page.Payload.Gateways.emplace(1);
+    page.Payload.Items.emplace(1);
     page.Payload.Next.emplace();
     page.Payload.Next->Href = "https://x/v1/gateways?start=" + start;
     page.BodyBytes = bytes;
@@ -204,7 +204,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
     auto fetch = [&](const std::string&) -> sdk::Result<Page> {
       return page_linking_to(c.next_start(static_cast<int>(fetches++)), c.page_bytes);
     };
-    auto items = ReadAllPages(&GatewayPage::Gateways, fetch);
+    auto items = ReadAllPages(&GatewayPage::Items, fetch);
     ASSERT_FALSE(items) << c.name;
     EXPECT_EQ(items.error().Text(), c.error) << c.name;
     EXPECT_EQ(fetches, c.fetches) << c.name;
@@ -214,10 +214,10 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
   size_t fetches = 0;
   auto small_pages = [&](const std::string&) -> sdk::Result<Page> {
     Page page = page_linking_to(std::to_string(++fetches), 1);
-    page.Payload.Gateways.emplace(100);
+    page.Payload.Items.emplace(100);
     return page;
   };
-  auto items = ReadAllPages(&GatewayPage::Gateways, small_pages, 250 * sizeof(client::models::Gateway));
+  auto items = ReadAllPages(&GatewayPage::Items, small_pages, 250 * sizeof(client::models::Gateway));
   ASSERT_FALSE(items);
   EXPECT_EQ(items.error().Text(), ListTooLargeError(250 * sizeof(client::models::Gateway)).Text());
   EXPECT_EQ(fetches, 3u);
