@@ -16,6 +16,9 @@ namespace {
 // More links than this in one path is a loop, as the kernel counts it.
 constexpr int kMostLinks = 40;
 
+// A link where the check found none: swapped in since, and not followed.
+constexpr const char* kSwappedLink = "a symbolic link is not followed";
+
 class Fd {
  public:
   explicit Fd(int fd = -1) : fd_(fd) {}
@@ -81,7 +84,7 @@ std::expected<int, OpenRefusal> OpenFollowingOwnLinks(const std::string& path, i
       if (errno != ENOENT || !last || (flags & O_CREAT) == 0) return Refuse(errno);
       // Nothing there yet: created here, never through a link planted meanwhile.
       int fd = ::openat(folder.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd < 0) return Refuse(errno);
+      if (fd < 0) return errno == ELOOP ? Refuse(ELOOP, kSwappedLink) : Refuse(errno);
       return fd;
     }
     struct stat status {};
@@ -136,7 +139,7 @@ std::expected<int, OpenRefusal> OpenFollowingOwnLinks(const std::string& path, i
       if (auto refusal = before_open(status)) return std::unexpected(*refusal);
     }
     int fd = ::openat(folder.get(), name.c_str(), (flags & ~O_CREAT) | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return Refuse(errno);
+    if (fd < 0) return errno == ELOOP ? Refuse(ELOOP, kSwappedLink) : Refuse(errno);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino ||
         opened.st_uid != status.st_uid) {

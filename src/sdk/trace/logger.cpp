@@ -140,10 +140,6 @@ std::expected<TraceTarget, std::string> OpenTraceFile(const std::string& path) {
                                               });
   if (!opened) {
     if (opened.error().code == ENXIO && pipe) return std::unexpected("nobody reads the named pipe");
-    // A link where a name was checked: swapped in between, and not followed.
-    if (opened.error().code == ELOOP && opened.error().reason.empty()) {
-      return std::unexpected("a symbolic link is not followed");
-    }
     return std::unexpected(opened.error().Text());
   }
   int fd = *opened;
