@@ -81,6 +81,7 @@ int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector
   sdk::cli::App app = GetCliApp(context, *ui_);
   app.Version = kPluginVersion.String();
   if (caller_ui) app.out = &ui_->Writer();
+  // The version line too: it starts with the application's name.
   app.help_filter = [cli_name = context.CLIName()](std::string text) {
     return ReplacePlaceholder(std::move(text), cli_name);
   };

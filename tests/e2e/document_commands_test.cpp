@@ -77,8 +77,8 @@ class DocumentCommands : public ServiceCommandFixture {
 
   // The LOA accepted: the gateway awaits its completion notice.
   void AcceptLoa() {
-    tools::sandbox::GatewayUpdate update;
-    update.body.OperationalStatus = "loa_accepted";
+    client::models::PatchGatewaysIDBody update;
+    update.OperationalStatus = "loa_accepted";
     ASSERT_EQ(State().UpdateGateway(id_, update)->OperationalStatus, "awaiting_completion_notice");
   }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "sdk/config/paths.h"
+#include "sdk/i18n/translate.h"
 
 namespace qn::sdk::config {
 namespace {
@@ -153,11 +154,11 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::unexpected<Error> NotRegularFile(const std::string& path, unsigned mode) {
-  const char* kind = S_ISFIFO(mode)                   ? "a named pipe"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                                                      : "not a regular file";
-  return Fail(FileError("read", path, EINVAL, std::string("it is ") + kind + ", not a regular file"));
+  const std::string reason = S_ISFIFO(mode)                   ? i18n::T("it is a named pipe, not a regular file")
+                             : S_ISCHR(mode) || S_ISBLK(mode) ? i18n::T("it is a device, not a regular file")
+                             : S_ISSOCK(mode)                 ? i18n::T("it is a socket, not a regular file")
+                                                              : i18n::T("it is not a regular file");
+  return Fail(FileError("read", path, EINVAL, reason));
 }
 
 Status MakeDirs(const std::string& path, unsigned mode) {

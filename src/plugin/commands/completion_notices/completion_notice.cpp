@@ -21,7 +21,7 @@ constexpr std::string_view kAwaitingCompletionNotice = "awaiting_completion_noti
 }  // namespace
 
 sdk::Status CompletionNotice::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
   UI.Say(T("Fetching Completion Notice for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
@@ -44,7 +44,7 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
 }
 
 sdk::Status CompletionNotice::Put(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetInputDirPath(invocation).value_or("");
 

@@ -21,7 +21,7 @@ constexpr std::string_view kLoaCreated = "loa_created";
 }  // namespace
 
 sdk::Status LOAS::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
 
