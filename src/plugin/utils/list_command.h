@@ -59,15 +59,15 @@ struct ListTexts {
 
 // A whole list command: the output mode is read from "--output" once; the
 // progress line, unless JSON; `params` (filled but for its start token) to
-// `Operation` for every page, `items` naming the list in the page; then the
-// joined list as ShowList shows it, `print` drawing the table.
-template <class Operation, class Envelope, class Item, class Print>
+// `Operation` for every page; then the joined items of the pages as ShowList
+// shows them, `print` drawing the table.
+template <class Operation, class Print>
 sdk::Status ListCommand(commands::ServiceCommand& command, const sdk::cli::Invocation& invocation,
-                        const ListTexts& texts, typename Operation::Params params,
-                        std::optional<std::vector<Item>> Envelope::*items, Print&& print) {
+                        const ListTexts& texts, typename Operation::Params params, Print&& print) {
+  using Envelope = decltype(Operation::Success::Payload);
   const bool json = IsJSONFormat(GetOutputFormat(invocation));
   if (!json) command.UI.Say(texts.progress);
-  auto all = ReadAllPages(items, PageFetcher(std::move(params), [&command](const typename Operation::Params* page) {
+  auto all = ReadAllPages(&Envelope::Items, PageFetcher(std::move(params), [&command](const typename Operation::Params* page) {
                             return command.Client->Call<Operation>(page);
                           }));
   return ShowList(all, json, command.UI, texts.failed, texts.none_found, print);

@@ -28,7 +28,7 @@ sdk::Status Gateway::List(const Invocation& invocation) {
       *this, invocation,
       {T("Listing Gateways under account {{.AccountName}} as user {{.Username}}...", utils::ProgressData(Context)),
        T("Failed to List Gateways."), T("No Gateways were found.")},
-      std::move(params), &models::GatewayPage::Gateways, PrintGatewayTable);
+      std::move(params), PrintGatewayTable);
 }
 
 sdk::Status Gateway::Get(const Invocation& invocation) {

@@ -49,7 +49,7 @@ sdk::Status Locations::List(const Invocation& invocation) {
          utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})),
        T("Failed to list Quillon locations for the given offering type."),
        T("No Quillon locations were found for specified offering type.")},
-      std::move(params), &models::LocationPage::Locations, PrintLocationTable);
+      std::move(params), PrintLocationTable);
 }
 
 sdk::Status Locations::Get(const Invocation& invocation) {
@@ -68,7 +68,7 @@ sdk::Status Locations::Get(const Invocation& invocation) {
                              {{"Location", utils::Entity(name)}, {"OfferingType", utils::Entity(offering_type)}})),
        T("Failed to retrieve information for the given location."),
        T("No locations were found for specified offering type.")},
-      std::move(params), &models::CrossConnectRouterPage::CrossConnectRouters, PrintRouterTable);
+      std::move(params), PrintRouterTable);
 }
 
 }  // namespace qn::plugin::commands::locations

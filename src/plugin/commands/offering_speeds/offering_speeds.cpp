@@ -37,7 +37,7 @@ sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
          utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})),
        T("Failed to list offering speeds for the offering type."),
        T("No offering speeds were found for specified offering type.")},
-      std::move(params), &models::OfferingSpeedPage::Speeds, PrintSpeedTable);
+      std::move(params), PrintSpeedTable);
 }
 
 }  // namespace qn::plugin::commands::offering_speeds

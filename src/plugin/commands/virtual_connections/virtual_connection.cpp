@@ -40,7 +40,7 @@ sdk::Status VirtualConnection::List(const Invocation& invocation) {
          "{{.Username}}...",
          utils::ProgressData(Context, {{"GatewayID", utils::Entity(gateway_id)}})),
        T("Failed to list virtual connections for the gateway."), T("No gateway virual connections were found.")},
-      std::move(params), &models::VirtualConnectionPage::VirtualConnections, PrintVirtualConnectionTable);
+      std::move(params), PrintVirtualConnectionTable);
 }
 
 sdk::Status VirtualConnection::Get(const Invocation& invocation) {

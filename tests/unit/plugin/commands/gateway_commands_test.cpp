@@ -50,12 +50,12 @@ class FakeClient : public client::operation::Client {
 // A page of gateways named `names`, with a next link to `next` unless empty.
 gw::GetGatewaysOK Page(std::vector<std::string> names, const std::string& next) {
   gw::GetGatewaysOK page;
-  page.Payload.Gateways.emplace();
+  page.Payload.Items.emplace();
   for (auto& name : names) {
     models::Gateway gateway;
     gateway.ID = "id-" + name;
     gateway.Name = std::move(name);
-    page.Payload.Gateways->push_back(std::move(gateway));
+    page.Payload.Items->push_back(std::move(gateway));
   }
   if (!next.empty()) page.Payload.Next = models::PageLink{.Href = "https://qn.example/v1/gateways?start=" + next};
   return page;

@@ -67,6 +67,7 @@ TEST(FlagReaders, GivenFlagsAreReadAndMissingOnesNameTheFlag) {
 // A number is C notation and all of the text; the empty text is 0; anything
 // else is a usage error that quotes the text as given.
 TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
+  // clang-format off
   struct {
     const char* text;
     std::optional<std::int64_t> value;  // none: refused
@@ -92,6 +93,7 @@ TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
       {" 5", std::nullopt},
       {"5 ", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Flags flags({{"speed-mbps", "", false}}, {{"speed-mbps", c.text}});
     auto value = GetSpeedMbps(flags.get());
@@ -108,6 +110,7 @@ TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
 }
 
 TEST(FlagReaders, TheGlobalTextIsTrueOrFalseAndNothingElse) {
+  // clang-format off
   struct {
     const char* text;
     std::optional<bool> value;  // none: refused
@@ -117,6 +120,7 @@ TEST(FlagReaders, TheGlobalTextIsTrueOrFalseAndNothingElse) {
       {"", false},  // given empty: false, as before
       {"ture", std::nullopt}, {"yes", std::nullopt}, {"tRUE", std::nullopt}, {" true", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Flags flags({{"global", "", false}}, {{"global", c.text}});
     auto value = GetGlobalValue(flags.get());
@@ -175,7 +179,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
   using Page = client::operation::PayloadResult<GatewayPage>;
   auto page_linking_to = [](const std::string& start, std::size_t bytes) {
     Page page;
-    page.Payload.Gateways.emplace(1);
+    page.Payload.Items.emplace(1);
     page.Payload.Next.emplace();
     page.Payload.Next->Href = "https://x/v1/gateways?start=" + start;
     page.BodyBytes = bytes;
@@ -204,7 +208,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
     auto fetch = [&](const std::string&) -> sdk::Result<Page> {
       return page_linking_to(c.next_start(static_cast<int>(fetches++)), c.page_bytes);
     };
-    auto items = ReadAllPages(&GatewayPage::Gateways, fetch);
+    auto items = ReadAllPages(&GatewayPage::Items, fetch);
     ASSERT_FALSE(items) << c.name;
     EXPECT_EQ(items.error().Text(), c.error) << c.name;
     EXPECT_EQ(fetches, c.fetches) << c.name;
@@ -214,10 +218,10 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
   size_t fetches = 0;
   auto small_pages = [&](const std::string&) -> sdk::Result<Page> {
     Page page = page_linking_to(std::to_string(++fetches), 1);
-    page.Payload.Gateways.emplace(100);
+    page.Payload.Items.emplace(100);
     return page;
   };
-  auto items = ReadAllPages(&GatewayPage::Gateways, small_pages, 250 * sizeof(client::models::Gateway));
+  auto items = ReadAllPages(&GatewayPage::Items, small_pages, 250 * sizeof(client::models::Gateway));
   ASSERT_FALSE(items);
   EXPECT_EQ(items.error().Text(), ListTooLargeError(250 * sizeof(client::models::Gateway)).Text());
   EXPECT_EQ(fetches, 3u);
@@ -227,6 +231,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
 
 TEST(GetNext, TakesTheStartParameterOfTheNextLink) {
   using client::models::PageLink;
+  // clang-format off
   struct {
     std::optional<PageLink> next;
     const char* token;
@@ -241,6 +246,7 @@ TEST(GetNext, TakesTheStartParameterOfTheNextLink) {
       {PageLink{.Href = "https://h:port/v1?start=x"}, ""},           // does not parse
       {PageLink{}, ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(GetNext(c.next), c.token) << (c.next ? c.next->Href : "absent");
 }
 
