@@ -90,6 +90,19 @@ TEST(NetworkLimits, SilentConnectionRunsIntoTheStallLimit) {
   ExpectTimedOut(ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
 }
 
+// A listener that takes the connection and never answers the TLS handshake:
+// a connection was open, so the overall limit ran out (no proxy hint).
+TEST(NetworkLimits, HandshakeThatNeverAnswersRunsIntoTheTimeLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  RawServer silent([](int, RawServer& self) {
+    while (!self.stopping()) std::this_thread::sleep_for(10ms);
+  });
+  ProcessResult result = ListGateways(fixture, silent.url("https"), {{"ZEFRACLOUD_HTTP_TIMEOUT", "1"}});
+  ExpectTimedOut(result);
+  EXPECT_EQ(result.out.find("TIP:"), std::string::npos) << result.out;
+}
+
 // The stall limit never cuts short the time the user gave: a service that
 // answers after a pause longer than the stall limit but within the user's
 // limit is waited for.

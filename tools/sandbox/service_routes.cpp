@@ -206,7 +206,7 @@ void RegisterGatewayRoutes(httplib::Server& server, RouteContext& ctx) {
     auto paging = ReadPaging(ctx, req);
     if (!paging) return Answer(std::unexpected(paging.error()));
     ListSlice<models::Gateway> slice = ctx.state.ListGateways(paging->offset, static_cast<size_t>(paging->limit));
-    return Json(200, Envelope(ctx, req, std::move(slice.items), slice.total, &models::GatewayPage::Gateways, *paging));
+    return Json(200, Envelope(ctx, req, std::move(slice.items), slice.total, &models::GatewayPage::Items, *paging));
   });
   Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
     auto body = ReadGatewayCreate(req.body);
@@ -231,7 +231,7 @@ void RegisterConnectionRoutes(httplib::Server& server, RouteContext& ctx) {
   const std::string list = R"(/v1/gateways/([^/]+)/virtual_connections)";
   const std::string one = list + R"(/([^/]+))";
   Serve(server, "GET", list, ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::VirtualConnectionPage::VirtualConnections,
+    return Page(ctx, req, &models::VirtualConnectionPage::Items,
                 [&] { return ctx.state.ListConnections(req.matches[1]); });
   });
   Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
@@ -263,7 +263,7 @@ using ItemsOf = StateResult<std::vector<Item>>;
 
 void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
   Serve(server, "GET", R"(/v1/offering_types/([^/]+)/locations)", ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::LocationPage::Locations,
+    return Page(ctx, req, &models::LocationPage::Items,
                 [&]() -> ItemsOf<models::Locations> {
                   auto type = Offering(req.matches[1]);
                   if (!type) return std::unexpected(type.error());
@@ -271,7 +271,7 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
                 });
   });
   Serve(server, "GET", R"(/v1/offering_types/([^/]+)/speeds)", ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::OfferingSpeedPage::Speeds,
+    return Page(ctx, req, &models::OfferingSpeedPage::Items,
                 [&]() -> ItemsOf<models::OfferingSpeed> {
                   auto type = Offering(req.matches[1]);
                   if (!type) return std::unexpected(type.error());
@@ -279,7 +279,7 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
                 });
   });
   Serve(server, "GET", R"(/v1/locations/([^/]+)/offering_types/([^/]+))", ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::CrossConnectRouterPage::CrossConnectRouters,
+    return Page(ctx, req, &models::CrossConnectRouterPage::Items,
                 [&]() -> ItemsOf<models::CrossConnectRouter> {
                   auto type = Offering(req.matches[2]);
                   if (!type) return std::unexpected(type.error());

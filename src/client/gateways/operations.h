@@ -10,7 +10,6 @@
 
 #include "client/api_client/api_client.h"
 #include "client/models/gateway.h"
-#include "client/models/page_envelopes.h"
 #include "client/models/request_bodies.h"
 #include "client/operation/params.h"
 #include "client/operation/reader.h"

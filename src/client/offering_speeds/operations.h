@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "client/api_client/api_client.h"
-#include "client/models/page_envelopes.h"
+#include "client/models/catalogue.h"
 #include "client/operation/params.h"
 #include "client/operation/reader.h"
 #include "client/operation/results.h"

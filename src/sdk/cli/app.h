@@ -22,7 +22,7 @@ class App {
   std::string Version;
   std::vector<Command> Commands;
   HelpTexts help_texts;
-  // Applied to every rendered help text before it is written.
+  // Applied to every rendered help text, and to the version line, before it is written.
   std::function<std::string(std::string)> help_filter;
   // Where the application writes; null: standard output and standard error,
   // written through C stdio, so that printing help makes no stream.

@@ -11,6 +11,7 @@
 
 #include "sdk/http/curl_failure.h"
 #include "sdk/http/curl_library.h"
+#include "sdk/http/environment_proxy.h"
 #include "sdk/i18n/translate.h"
 
 namespace qn::sdk::http {
@@ -320,6 +321,13 @@ void SetConnectionOptions(OptionSetter& set, const CurlOptions& options, const R
     if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
     if (!ca_dir.empty()) set(CURLOPT_CAPATH, ca_dir.c_str());
   }
+  // An HTTPS proxy trusts the authorities the user gave for the service
+  // (what a corporate proxy's certificate is signed by), and is verified
+  // always: switching verification off is for the service alone.
+  set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  if (!ca_file.empty()) set(CURLOPT_PROXY_CAINFO, ca_file.c_str());
+  if (!ca_dir.empty()) set(CURLOPT_PROXY_CAPATH, ca_dir.c_str());
 }
 
 // The method and what is sent: a body source read while it goes out, or a
@@ -401,18 +409,43 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
   return set.TakeFailure();
 }
 
-// What the library knows about the failed exchange on `curl`.
-CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail) {
+// What the library knows about the failed exchange on `curl`. The library
+// counts a connection as made only once its TLS handshake is done; one whose
+// handshake began (`handshake_started`) was open all the same. `https_proxy`
+// is the HTTPS proxy the environment names for the exchange, if any: the
+// failure came at it when the last connection went to its port and no
+// tunnel was opened through it.
+CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail,
+                        bool handshake_started, const std::optional<EnvironmentProxy>& https_proxy) {
   curl_off_t connected = 0, elapsed_us = 0;
-  long verify_result = 0;
+  long verify_result = 0, proxy_verify_result = 0, tunnel_status = 0, port = 0;
   lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
   lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
   lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify_result);
+  lib.easy_getinfo(curl, CURLINFO_PROXY_SSL_VERIFYRESULT, &proxy_verify_result);
+  lib.easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  lib.easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port);
   return CurlFailure{.code = code,
-                     .connected = connected != 0,
+                     .connected = connected != 0 || handshake_started,
                      .elapsed = std::chrono::microseconds(elapsed_us),
                      .verify_result = verify_result,
+                     .proxy_verify_result = proxy_verify_result,
+                     .at_proxy = https_proxy && tunnel_status != 200 && port == https_proxy->port,
                      .detail = detail};
+}
+
+// The HTTPS proxy the environment names for `url`, if any.
+std::optional<EnvironmentProxy> HttpsProxyFor(std::string_view url) {
+  auto proxy = EnvironmentProxyFor(url);
+  if (proxy && proxy->scheme != "https") proxy.reset();
+  return proxy;
+}
+
+// The status a proxy refused the tunnel with, or 0.
+int TunnelRefusal(const CurlLibrary& lib, CURL* curl) {
+  long status = 0;
+  lib.easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &status);
+  return status == 200 ? 0 : static_cast<int>(status);
 }
 
 }  // namespace
@@ -471,15 +504,20 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
                 i18n::T("the reply is larger than {{.Limit}}, the most that is read", {{"Limit", MebibytesText(request.max_reply_bytes)}}));
   }
 
-  FailureKind kind = ClassifyCurlFailure(ReadFailure(lib, curl, code, detail),
-                                         {.overall = options_.timeout, .stall = StallLimit(options_)});
+  const auto https_proxy = HttpsProxyFor(request.url);
+  const CurlFailure failure =
+      ReadFailure(lib, curl, code, detail, exchange.tls_started_at.has_value(), https_proxy);
+  FailureKind kind = ClassifyCurlFailure(failure, {.overall = options_.timeout, .stall = StallLimit(options_)});
   // A reply whose head arrived whole is a response with a broken body.
   if (exchange.headers_done && exchange.response.status >= 200 &&
       (kind == FailureKind::kConnectionClosed || kind == FailureKind::kTimeout || kind == FailureKind::kStalled)) {
     exchange.response.body_error = Error(TransportError(kind, request.method, request.url, detail));
     return std::move(exchange.response);
   }
-  return fail(kind, detail);
+  TransportError error(kind, request.method, request.url, detail);
+  error.WithProxyStatus(TunnelRefusal(lib, curl));
+  if (failure.at_proxy && error.IsCertificate()) error.AtProxy(https_proxy->Name());
+  return Fail(std::move(error));
 }
 
 std::shared_ptr<Transport> DefaultTransport() {

@@ -20,12 +20,8 @@ constexpr std::string_view kAwaitingCompletionNotice = "awaiting_completion_noti
 
 }  // namespace
 
-CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return CompletionNotice{NewServiceCommand(ui, context)};
-}
-
 sdk::Status CompletionNotice::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
   UI.Say(T("Fetching Completion Notice for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
@@ -48,7 +44,7 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
 }
 
 sdk::Status CompletionNotice::Put(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetInputDirPath(invocation).value_or("");
 
@@ -75,17 +71,6 @@ sdk::Status CompletionNotice::Put(const Invocation& invocation) {
   UI.Say(T("Completion Notice updated successfully for GatewayID: {{.GatewayID}} ...",
            {{"GatewayID", utils::Entity(id)}}));
   return {};
-}
-
-ActionMap GetCompletionNoticeMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  auto bind = [&context, &ui](sdk::Status (CompletionNotice::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, action](Invocation& invocation) {
-      CompletionNotice command = NewCompletionNotice(ui, context);
-      return (command.*action)(invocation);
-    };
-  };
-  return {{"completion-notice", bind(&CompletionNotice::Get)},
-          {"completion-notice-update", bind(&CompletionNotice::Put)}};
 }
 
 }  // namespace qn::plugin::commands::completion_notices

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "plugin/commands/action_table.h"
 #include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -20,12 +19,5 @@ struct CompletionNotice : ServiceCommand {
   sdk::Status Get(const sdk::cli::Invocation& invocation);
   sdk::Status Put(const sdk::cli::Invocation& invocation);
 };
-
-// A client on the service endpoint (for the state check and the document),
-// and the API version date, as the environment chooses them.
-CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The two actions by command name.
-ActionMap GetCompletionNoticeMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::completion_notices

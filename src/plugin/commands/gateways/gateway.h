@@ -3,11 +3,9 @@
 // Gateway is made for every command run.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "plugin/commands/action_table.h"
 #include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -23,14 +21,5 @@ struct Gateway : ServiceCommand {
   sdk::Status Set(const sdk::cli::Invocation& invocation);
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
 };
-
-// A gateway client on the service endpoint, and the API version date, both
-// as the environment chooses them.
-Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The five actions by command name. Without a factory, each run gets the
-// client NewGateway makes.
-ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
-                        ClientFactory make_client = nullptr);
 
 }  // namespace qn::plugin::commands::gateways

@@ -20,12 +20,8 @@ constexpr std::string_view kLoaCreated = "loa_created";
 
 }  // namespace
 
-LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return LOAS{NewServiceCommand(ui, context)};
-}
-
 sdk::Status LOAS::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
 
@@ -52,10 +48,6 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
   if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));
   UI.Say(T("The LOA has been downloaded at path: {{.FileName}}", {{"FileName", utils::Entity(file->path())}}));
   return {};
-}
-
-ActionMap GetLOASMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  return {{"loa", [&context, &ui](Invocation& invocation) { return NewLOAS(ui, context).Get(invocation); }}};
 }
 
 }  // namespace qn::plugin::commands::loas

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "plugin/commands/action_table.h"
 #include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -19,12 +18,5 @@ struct Locations : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
   sdk::Status Get(const sdk::cli::Invocation& invocation);
 };
-
-// A locations client on the service endpoint, and the API version date, both
-// as the environment chooses them.
-Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The two actions by command name.
-ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::locations

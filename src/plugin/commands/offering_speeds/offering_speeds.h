@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "plugin/commands/action_table.h"
 #include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -18,12 +17,5 @@ namespace qn::plugin::commands::offering_speeds {
 struct OfferingSpeeds : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
 };
-
-// An offering-speeds client on the service endpoint, and the API version
-// date, both as the environment chooses them.
-OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The action by command name.
-ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::offering_speeds

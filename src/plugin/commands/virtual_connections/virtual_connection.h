@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "plugin/commands/action_table.h"
 #include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
@@ -23,12 +22,5 @@ struct VirtualConnection : ServiceCommand {
   sdk::Status Set(const sdk::cli::Invocation& invocation);
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
 };
-
-// A virtual connection client on the service endpoint, and the API version
-// date, both as the environment chooses them.
-VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The five actions by command name.
-ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::virtual_connections

@@ -70,7 +70,7 @@ TEST(GatewayParams, FillPathQueryAndBody) {
       {create, "POST", "/gateways", "https://host.example/v1/gateways?version=v",
        R"({"global":false,"metered":false,"name":"gw\u003c1\u003e","resource_group":{},"speed_mbps":1000,"type":"DEDICATED"})"},
       {update, "PATCH", "/gateways/{id}", "https://host.example/v1/gateways/gw1?version=v",
-       R"({"global":false,"name":"new"})"},
+       R"({"name":"new"})"},
   };
   for (const auto& c : cases) {
     sdk::http::Request request = Built(c.params, c.method, c.path);
@@ -107,8 +107,8 @@ TEST(GatewayReaders, SuccessDecodesThePayload) {
 
   GetGatewaysReader list;
   ASSERT_TRUE(ReadReply(list, 200, R"({"gateways":[{"id":"a"},{"id":"b"}],"next":{"href":"https://h/?start=2"}})"));
-  ASSERT_TRUE(list.Result().Payload.Gateways);
-  EXPECT_EQ(list.Result().Payload.Gateways->size(), 2u);
+  ASSERT_TRUE(list.Result().Payload.Items);
+  EXPECT_EQ(list.Result().Payload.Items->size(), 2u);
 }
 
 TEST(GatewayReaders, FailuresCarryWhatTheUserShouldRead) {

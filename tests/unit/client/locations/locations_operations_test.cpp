@@ -36,9 +36,9 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
   locations.Version = "2019-12-18";
   auto listed = client.Call<GetOfferingTypesOfferingTypeLocationsOperation>(&locations);
   ASSERT_TRUE(listed) << listed.error().Text();
-  ASSERT_TRUE(listed->Payload.Locations);
-  ASSERT_EQ(listed->Payload.Locations->size(), 2u);
-  EXPECT_TRUE((*listed->Payload.Locations)[0].Mzr);
+  ASSERT_TRUE(listed->Payload.Items);
+  ASSERT_EQ(listed->Payload.Items->size(), 2u);
+  EXPECT_TRUE((*listed->Payload.Items)[0].Mzr);
   EXPECT_EQ(listed->Payload.Next->Href, "https://h/v1/x?start=2");
 
   GetLocationsNameOfferingTypesTypeParams routers;
@@ -48,8 +48,8 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
   routers.Version = "2019-12-18";
   auto read = client.Call<GetLocationsNameOfferingTypesTypeOperation>(&routers);
   ASSERT_TRUE(read) << read.error().Text();
-  ASSERT_TRUE(read->Payload.CrossConnectRouters);
-  EXPECT_EQ(read->Payload.CrossConnectRouters->at(0).TotalConnections, 12);
+  ASSERT_TRUE(read->Payload.Items);
+  EXPECT_EQ(read->Payload.Items->at(0).TotalConnections, 12);
 
   // Each value is one escaped segment in its own place, whatever it holds.
   GetLocationsNameOfferingTypesTypeParams odd;

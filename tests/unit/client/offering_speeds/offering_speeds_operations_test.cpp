@@ -33,9 +33,9 @@ TEST(OfferingSpeedsClient, SendsTheSpeedsPathAndReadsTheSpeeds) {
   params.Version = "2019-12-18";
   auto speeds = client.Call<GetOfferingTypesOfferingTypeSpeedsOperation>(&params);
   ASSERT_TRUE(speeds) << speeds.error().Text();
-  ASSERT_TRUE(speeds->Payload.Speeds);
-  ASSERT_EQ(speeds->Payload.Speeds->size(), 2u);
-  EXPECT_EQ(speeds->Payload.Speeds->at(1).LinkSpeed, 400000000000);
+  ASSERT_TRUE(speeds->Payload.Items);
+  ASSERT_EQ(speeds->Payload.Items->size(), 2u);
+  EXPECT_EQ(speeds->Payload.Items->at(1).LinkSpeed, 400000000000);
   EXPECT_EQ(transport->requests[0].url,
             "https://host.example/v1/offering_types/DEDICATED_HOSTING/speeds?start=4&version=2019-12-18");
 

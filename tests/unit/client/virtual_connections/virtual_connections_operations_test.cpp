@@ -108,9 +108,9 @@ TEST(VirtualConnectionClient, EachOperationSendsItsVerbAndPathAndReadsItsReply) 
   list.GatewayID = "g";
   auto page = client.Call<GetGatewaysGatewayIDVirtualConnectionsOperation>(&list);
   ASSERT_TRUE(page);
-  ASSERT_TRUE(page->Payload.VirtualConnections);
-  EXPECT_EQ(page->Payload.VirtualConnections->at(0).Type, "classic");
-  EXPECT_EQ(page->Payload.VirtualConnections->at(1).ID, "b");
+  ASSERT_TRUE(page->Payload.Items);
+  EXPECT_EQ(page->Payload.Items->at(0).Type, "classic");
+  EXPECT_EQ(page->Payload.Items->at(1).ID, "b");
 
   GetGatewaysGatewayIDVirtualConnectionsIDParams get;
   get.GatewayID = "g";

@@ -50,12 +50,12 @@ class FakeClient : public client::operation::Client {
 // A page of gateways named `names`, with a next link to `next` unless empty.
 gw::GetGatewaysOK Page(std::vector<std::string> names, const std::string& next) {
   gw::GetGatewaysOK page;
-  page.Payload.Gateways.emplace();
+  page.Payload.Items.emplace();
   for (auto& name : names) {
     models::Gateway gateway;
     gateway.ID = "id-" + name;
     gateway.Name = std::move(name);
-    page.Payload.Gateways->push_back(std::move(gateway));
+    page.Payload.Items->push_back(std::move(gateway));
   }
   if (!next.empty()) page.Payload.Next = models::PageLink{.Href = "https://qn.example/v1/gateways?start=" + next};
   return page;
@@ -79,11 +79,8 @@ class GatewayCommandLogic : public ::testing::Test {
     std::istringstream in(input);
     std::ostringstream out, err;
     sdk::terminal::TerminalUI ui(in, out, err);
-    sdk::cli::App app = GetCliApp(context_, ui);
+    sdk::cli::App app = GetCliApp(context_, ui, [this] { return std::make_unique<FakeClient>(service_); });
     app.out = app.err = &out;
-    for (auto& [name, action] : GetGatewayMap(context_, ui, [this] { return std::make_unique<FakeClient>(service_); }))
-      for (auto& command : app.Commands)
-        if (command.Name == name) command.Action = action;
     args.insert(args.begin(), "qn");
     auto status = app.Run(args);
     return {!status || *status != 0, out.str(), err.str()};
