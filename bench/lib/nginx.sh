@@ -3,7 +3,8 @@
 # of $WORK/www on 127.0.0.1, gone on every exit with the sandbox.
 # `start_nginx` sets NGINX_URL (https://127.0.0.1:PORT) and NGINX_CA, and
 # serves `GET /v1/gateways?start=S` from www/gateways-S.json (S empty for the
-# first page) and any other path from the file of that name.
+# first page), a gateway's documents from www/v1/gateways/ID/completion_notices
+# (or loas) as PDF, and any other path from the file of that name.
 NGINX_PID=""
 NGINX_BIN=""
 
@@ -58,6 +59,7 @@ http {
     ssl_certificate_key $WORK/nginx/key.pem;
     root $WORK/www;
     location = /v1/gateways { try_files /gateways-\$arg_start.json =404; }
+    location ~ ^/v1/gateways/[^/]+/(completion_notices|loas)\$ { default_type application/pdf; }
   }
 }
 CONF
