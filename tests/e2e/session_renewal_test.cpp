@@ -359,6 +359,7 @@ TEST(QnCliSession, BadSessionFilesAreRefusedClearly) {
   const std::string refresh_token = json::parse(session)["IAMRefreshToken"];
   const size_t cut = session.find(refresh_token) + refresh_token.size() / 2;
 
+  // clang-format off
   struct {
     const char* name;
     std::function<void()> make;
@@ -369,6 +370,7 @@ TEST(QnCliSession, BadSessionFilesAreRefusedClearly) {
       {"cut inside the refresh token", [&] { std::filesystem::remove(config_file); WriteFile(config_file, session.substr(0, cut)); },
        "not valid JSON"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.make();
