@@ -329,7 +329,9 @@ void SetConnectionOptions(OptionSetter& set, const CurlOptions& options, const R
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
   if (options.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   if (std::chrono::seconds stall = StallLimit(options); stall.count() > 0) {
-    set(CURLOPT_LOW_SPEED_LIMIT, 1L);  // bytes per second
+    // Below 1 KiB a second for that long counts as a stall: a peer that
+    // drips a byte now and then must not hold the command for ever.
+    set(CURLOPT_LOW_SPEED_LIMIT, 1024L);  // bytes per second
     set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
   }
   set(CURLOPT_TCP_KEEPALIVE, 1L);
