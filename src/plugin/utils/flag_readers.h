@@ -4,7 +4,9 @@
 // the usage error "Flag '--NAME' is required." (a command that treats the
 // flag as optional takes value_or() of the zero value and ignores it).
 // Numbers are read in C notation (0x hexadecimal, a leading 0 octal,
-// otherwise decimal); a text that is no such number reads as 0.
+// otherwise decimal) and must be the whole text; the empty text reads as 0.
+// A value that does not read is the usage error MalformedFlagError, which a
+// command reports even where the flag is optional (IsMalformed).
 #pragma once
 
 #include <cstdint>
