@@ -2,6 +2,7 @@
 // the host stand-in against the sandbox, in a working folder of the test's
 // own, with the sandbox's record of what it received and the files left on
 // disk.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,11 +13,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "support/https_server.h"
 #include "support/service_command_fixture.h"
@@ -34,6 +37,35 @@ std::string BinaryDocument(size_t size) {
   for (size_t i = 0; bytes.size() < size; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) & 0xff));
   return bytes;
 }
+
+// `bytes` compressed as gzip (window_bits 31) or as a zlib stream (15).
+std::string CompressedDocument(const std::string& bytes, int window_bits) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A 200 reply with the given header lines (each ending in CRLF) and body.
+std::string RawDocumentReply(const std::string& headers, const std::string& body) {
+  return "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body;
+}
+
+// `body` as one chunk and the last one.
+std::string OneChunk(const std::string& body) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+  return size + body + "\r\n0\r\n\r\n";
+}
+
+std::string LengthLine(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n"; }
 
 // The names in a folder, sorted: a leftover temporary file shows here.
 std::vector<std::string> Entries(const std::string& folder) {
@@ -76,6 +108,10 @@ class DocumentCommands : public ServiceCommandFixture {
   tools::sandbox::ServiceState& State() { return fixture_.sandbox().state(); }
 
   // The LOA accepted: the gateway awaits its completion notice.
+  // Uploads a notice, changes its file with `change` while the token is
+  // renewed under the upload, and expects the repeat not to be sent.
+  void UploadChangedBeforeItsRepeat(const std::function<void(const std::string&)>& change);
+
   void AcceptLoa() {
     client::models::PatchGatewaysIDBody update;
     update.OperationalStatus = "loa_accepted";
@@ -94,7 +130,7 @@ class DocumentCommands : public ServiceCommandFixture {
                    const std::map<std::string, std::string>& more_env = {}) {
     ProcessOptions options;
     options.env = fixture_.Env();
-    options.env.insert(more_env.begin(), more_env.end());
+    for (const auto& [name, value] : more_env) options.env[name] = value;
     options.cwd = cwd;
     options.file_size_limit = file_size_limit;
     std::vector<std::string> full{"qn"};
@@ -125,6 +161,11 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
   const std::string notices = GatewayPath() + "/completion_notices";
   const std::string error_body = R"({"errors":[{"code":"internal_error","message":"Store down"}],"trace":"t-9"})";
   const std::string cut_off = "%PDF-1.7\n" + std::string(64 << 10, 'x');  // fault bodies travel as JSON text
+  const std::string small = BinaryDocument(200000);
+  const std::string gzipped = CompressedDocument(small, 31);
+  const std::string zlibbed = CompressedDocument(small, 15);
+  const std::string portal = "<html><body>Sign in to continue</body></html>";
+  const std::string pdf = "Content-Type: application/pdf\r\n";
 
   struct Case {
     const char* name;
@@ -133,6 +174,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     std::optional<long> file_size_limit;
     std::optional<std::string> written;  // the new content; none: the old file stays
     std::string failure;                 // the text after FAILED; empty: not checked
+    std::string raw = {};                // when set, the reply as a server of the test's own writes it
   } cases[] = {
       {"into the working folder", "", nullptr, std::nullopt, notice, ""},
       {"into a folder given with a trailing slash", "docs/", nullptr, std::nullopt, notice, ""},
@@ -163,6 +205,30 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
       {"a full disk", "docs", nullptr, 1 << 20, std::nullopt, "write {target}: File too large\n\n"},
       {"a folder that does not exist", "docs/missing", nullptr, std::nullopt, std::nullopt,
        "open {target}: No such file or directory\n\n"},
+      // A reply that is not the document as sent, or whose end is unknown.
+      {"a gzip reply is saved decoded", "docs", nullptr, std::nullopt, small, "",
+       RawDocumentReply(pdf + "Content-Encoding: gzip\r\n" + LengthLine(gzipped), gzipped)},
+      {"a chunked deflate reply is saved decoded", "docs", nullptr, std::nullopt, small, "",
+       RawDocumentReply(pdf + "Content-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n",
+                        OneChunk(zlibbed))},
+      {"a cut gzip body", "docs", nullptr, std::nullopt, std::nullopt, "The compressed reply is incomplete.\n\n",
+       RawDocumentReply(pdf + "Content-Encoding: gzip\r\n" + LengthLine(gzipped.substr(0, 1000)),
+                        gzipped.substr(0, 1000))},
+      {"an unknown content coding", "docs", nullptr, std::nullopt, std::nullopt,
+       "The reply is encoded as 'br', which cannot be decoded.\n\n",
+       RawDocumentReply(pdf + "Content-Encoding: br\r\n" + LengthLine(small), small)},
+      {"an HTML page", "docs", nullptr, std::nullopt, std::nullopt,
+       "An HTML page arrived instead of the document: a proxy or a sign-in page may be in the way.\n\n",
+       RawDocumentReply("Content-Type: text/html; charset=utf-8\r\n" + LengthLine(portal), portal)},
+      {"a PDF sent as HTML is the document", "docs", nullptr, std::nullopt, small, "",
+       RawDocumentReply("Content-Type: TEXT/HTML\r\n" + LengthLine(small), small)},
+      {"two lengths", "docs", nullptr, std::nullopt, std::nullopt,
+       "Get \"{url}\": the reply declares conflicting lengths (Content-Length: 1048576, 10)\n\n",
+       RawDocumentReply(pdf + "Content-Length: 1048576\r\nContent-Length: 10\r\n", small.substr(0, 10))},
+      {"a body ended by the connection closing", "docs", nullptr, std::nullopt, std::nullopt,
+       "The document's reply has neither a length nor chunked framing, so a cut connection could not be told "
+       "from its end.\n\n",
+       RawDocumentReply(pdf + "Connection: close\r\n", small)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,9 +240,19 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     WriteFile(kept, old_file);
     if (!c.fault.is_null()) AddFault(c.fault);
 
+    std::optional<RawServer> server;
+    std::map<std::string, std::string> env;
+    if (!c.raw.empty()) {
+      server.emplace([&c](int socket, RawServer&) {
+        RawServer::ReadHead(socket);
+        RawServer::WriteAll(socket, c.raw);
+      });
+      env["ZEFRACLOUD_QN_API_ENDPOINT"] = server->url();
+    }
+
     std::vector<std::string> args{"completion-notice", id_};
     if (!c.folder.empty()) args.insert(args.end(), {"--file", folder});
-    auto run = Qn(args, work.path(), c.file_size_limit);
+    auto run = Qn(args, work.path(), c.file_size_limit, env);
 
     const std::string progress = Progress("Fetching Completion Notice for GatewayID:" + id_);
     if (c.written) {
@@ -191,6 +267,9 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
         std::string failure = c.failure;
         if (auto at = failure.find("{target}"); at != std::string::npos) failure.replace(at, 8, target);
         if (auto at = failure.find("{folder}"); at != std::string::npos) failure.replace(at, 8, folder);
+        if (auto at = failure.find("{url}"); at != std::string::npos) {
+          failure.replace(at, 5, server->url() + notices + "?version=2019-12-18");
+        }
         EXPECT_EQ(run.out, progress + "FAILED\n" + failure);
       }
       EXPECT_TRUE(ReadFile(kept) == old_file) << "the old file was changed";
@@ -413,6 +492,92 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
   }
 }
 
+// The folder given for an upload may be shared with other users (a sticky
+// folder all can write): a link another user planted there, at the
+// document's name or on the way to it, never makes the upload send a file of
+// the user's; the user's own links are followed. A name swapped for another
+// user's link after its check is not followed either.
+TEST_F(DocumentCommands, UploadFollowsNoLinkOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting links as a second user needs the tests to run as root";
+  constexpr unsigned kOtherUser = 65534;  // nobody
+  AcceptLoa();
+  TempDir work;
+  const std::string shared = work / "shared", private_folder = work / "private";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::mkdir(private_folder.c_str(), 0700), 0);
+  const std::string contract = private_folder + "/completion_notice.pdf", name = shared + "/completion_notice.pdf";
+  WriteFile(contract, BinaryDocument(2000));
+  const std::string planted = shared + "/planted";
+  auto plant_their_link = [&](const std::string& target) {
+    EXPECT_EQ(::symlink(target.c_str(), planted.c_str()), 0);
+    EXPECT_EQ(::lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
+  };
+  const std::map<std::string, std::string> swap = {{"LD_PRELOAD", BinPath("qn_swap_on_open.so")},
+                                                   {"QN_SWAP_NAME", "completion_notice.pdf"},
+                                                   {"QN_SWAP_FROM", planted},
+                                                   {"QN_SWAP_TO", name}};
+  struct Case {
+    const char* name;
+    std::function<std::string()> plant;  // returns the folder given to the command
+    std::string refusal;                 // after "open <folder>/completion_notice.pdf: "; empty: sent
+    std::map<std::string, std::string> env = {};
+  } const cases[] = {
+      {"another user's link at the name",
+       [&] {
+         plant_their_link(contract);
+         EXPECT_EQ(::rename(planted.c_str(), name.c_str()), 0);
+         return shared;
+       },
+       "a symbolic link of another user is not followed"},
+      {"our link to another user's link",
+       [&] {
+         plant_their_link(contract);
+         EXPECT_EQ(::symlink(planted.c_str(), name.c_str()), 0);
+         return shared;
+       },
+       "a symbolic link of another user is not followed (" + planted + ")"},
+      {"another user's link to a folder on the way",
+       [&] {
+         plant_their_link(private_folder);
+         return planted;
+       },
+       "a symbolic link of another user is not followed (" + planted + ")"},
+      {"our file swapped for another user's link after the check",
+       [&] {
+         WriteFile(name, BinaryDocument(10));
+         plant_their_link(contract);
+         return shared;
+       },
+       "a symbolic link is not followed", swap},
+      {"our own link",
+       [&] {
+         EXPECT_EQ(::symlink(contract.c_str(), name.c_str()), 0);
+         return shared;
+       },
+       ""},
+  };
+  const std::string upload = "PUT " + GatewayPath() + "/completion_notices?version=2019-12-18";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(name.c_str());
+    ::unlink(planted.c_str());
+    const std::string folder = c.plant();
+    fixture_.sandbox().ClearRequests();
+    auto run = Qn({"completion-notice-update", id_, "-i", folder}, work.path(), std::nullopt, c.env);
+    const auto sent = RequestLines();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_NE(std::find(sent.begin(), sent.end(), upload), sent.end());
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, Progress("Updating Completion Notice for GatewayID:" + id_) + "FAILED\nopen " + folder +
+                           "/completion_notice.pdf: " + c.refusal + "\n\n");
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), upload), sent.end()) << "the file was sent";
+  }
+}
+
 // The lifecycle's last step: the notice goes up once the LOA was accepted,
 // is sent again, byte for byte, after the token expired under it, and comes
 // back byte for byte; the gateway is then provisioned.
@@ -556,9 +721,37 @@ TEST_F(DocumentCommands, DownloadFolderSwappedHalfwayKeepsItsFolder) {
 }
 
 // The document is read again for the repeat after a renewal; one that was
-// changed in between is not sent: the upload fails, saying so.
+// changed in between is not sent: the upload fails, saying so. Also when the
+// change kept its size and restored its modification time (a rewrite in
+// place as rsync --inplace -t makes it).
 TEST_F(DocumentCommands, UploadChangedBeforeItsRepeatIsNotSent) {
-  AcceptLoa();
+  struct Change {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  } const changes[] = {
+      {"a longer file", [](const std::string& path) { WriteFile(path, BinaryDocument(1 << 20) + "%%EOF\n"); }},
+      {"the same size rewritten in place, its modification time restored",
+       [](const std::string& path) {
+         struct stat before {};
+         ASSERT_EQ(::stat(path.c_str(), &before), 0);
+         int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::pwrite(fd, "XXXX", 4, 1000), 4);
+         ::close(fd);
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    UploadChangedBeforeItsRepeat(change.make);
+  }
+}
+
+void DocumentCommands::UploadChangedBeforeItsRepeat(const std::function<void(const std::string&)>& change) {
+  if (State().GetGateway(id_)->OperationalStatus == "loa_created") AcceptLoa();
+  ClearFaults();
+  fixture_.sandbox().ClearRequests();
   TempDir work;
   WriteFile(work / "completion_notice.pdf", BinaryDocument(1 << 20));
   const std::string notices = GatewayPath() + "/completion_notices";
@@ -575,7 +768,7 @@ TEST_F(DocumentCommands, UploadChangedBeforeItsRepeatIsNotSent) {
     return false;
   };
   for (int i = 0; i < 3000 && !first_put_seen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  WriteFile(work / "completion_notice.pdf", BinaryDocument(1 << 20) + "%%EOF\n");
+  change(work / "completion_notice.pdf");
   command.join();
 
   EXPECT_EQ(run.status, 1) << run.out << run.err;
