@@ -73,6 +73,9 @@ sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
   app.help_texts.more_information =
       T("Enter '{{.CmdHelp}}' for more information about a command.", {{"CmdHelp", "{{.Name}} help [command]"}});
   app.Commands = metadata::GetCLICommands();
+  app.suggestion_line = [](std::string_view suggestion) {
+    return T("Did you mean '{{.Suggestion}}'?", {{"Suggestion", std::string(suggestion)}}) + "\n";
+  };
   for (auto& command : app.Commands) command.Action = DispatchAction(context, ui);
   return app;
 }

@@ -14,8 +14,8 @@ namespace {
 constexpr unsigned kDocumentMode = 0644;  // rw-r--r--, less the umask
 }  // namespace
 
-sdk::Result<bool> GatewayIsInState(client::gateways::GatewayClient& client, const std::string& id,
-                                   const std::string& version, std::string_view state) {
+sdk::Result<std::string> GatewayState(client::gateways::GatewayClient& client, const std::string& id,
+                                      const std::string& version) {
   client::gateways::GetGatewaysIDParams params;
   params.ID = id;
   params.Version = version;
@@ -23,7 +23,7 @@ sdk::Result<bool> GatewayIsInState(client::gateways::GatewayClient& client, cons
   if (!gateway) return std::unexpected(gateway.error());
   std::string status = gateway->Payload.OperationalStatus;
   for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return status == state;
+  return status;
 }
 
 sdk::Result<sdk::config::ReplacingFile> OpenDownloadTarget(const std::string& folder, std::string_view file_name) {
