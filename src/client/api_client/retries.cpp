@@ -6,27 +6,15 @@
 #include <string>
 
 #include "client/api_client/api_client.h"
+#include "client/api_client/errors.h"
 #include "client/api_client/messages.h"
 
 namespace qn::client::api_client {
-namespace {
-
-// The failure the service answered, with the time it asked to be tried again.
-class RetryLaterError : public sdk::ErrorRecord {
- public:
-  RetryLaterError(sdk::Error reply, std::string note) : reply_(std::move(reply)), note_(std::move(note)) {}
-  std::string Text() const override {
-    std::string text = reply_.Text();
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    return text + note_;
-  }
-
- private:
-  sdk::Error reply_;
-  std::string note_;
-};
-
-}  // namespace
+std::string RetryLaterError::Text() const {
+  std::string text = Reply.Text();
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text + Note;
+}
 
 int MaxRetries() {
   // Anything but a whole number from 0 to 10 is ignored, as an unreadable

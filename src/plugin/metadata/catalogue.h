@@ -20,7 +20,7 @@ inline constexpr const char* kNamespace = "qn";
 // help printer, replace the placeholder by the host's command name.
 std::string Cliprefix();
 
-// A fresh copy of the seventeen commands, without actions, in catalogue
+// A fresh copy of the nineteen commands, without actions, in catalogue
 // order: the service commands sorted by name, then "help".
 std::vector<sdk::cli::Command> GetCLICommands();
 

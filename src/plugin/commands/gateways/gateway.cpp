@@ -196,7 +196,7 @@ ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
   return {
       {"gateways", bind(&Gateway::List)},     {"gateway", bind(&Gateway::Get)},
       {"gateway-create", bind(&Gateway::Create)}, {"gateway-update", bind(&Gateway::Set)},
-      {"gateway-delete", bind(&Gateway::Delete)},
+      {"gateway-delete", bind(&Gateway::Delete)}, {"gateway-wait", bind(&Gateway::Wait)},
   };
 }
 

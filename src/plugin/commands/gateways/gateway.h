@@ -1,5 +1,6 @@
 // The gateway commands: gateways (List), gateway (Get), gateway-create
-// (Create), gateway-update (Set) and gateway-delete (Delete). A fresh
+// (Create), gateway-update (Set), gateway-delete (Delete) and gateway-wait
+// (Wait). A fresh
 // Gateway is made for every command run.
 #pragma once
 
@@ -27,6 +28,7 @@ struct Gateway {
   sdk::Status Create(const sdk::cli::Invocation& invocation);
   sdk::Status Set(const sdk::cli::Invocation& invocation);
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
+  sdk::Status Wait(const sdk::cli::Invocation& invocation);  // gateway_wait.cpp
 };
 
 // A gateway client on the service endpoint, and the API version date, both
@@ -36,7 +38,7 @@ Gateway NewGateway(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 // Makes the client a command uses; tests put a fake in.
 using GatewayClientFactory = std::function<std::unique_ptr<client::gateways::GatewayClient>()>;
 
-// The five actions by command name. Without a factory, each run gets the
+// The six actions by command name. Without a factory, each run gets the
 // client NewGateway makes.
 ActionMap GetGatewayMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
                         GatewayClientFactory make_client = nullptr);

@@ -192,6 +192,7 @@ ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::term
       {"virtual-connection-create", bind(&VirtualConnection::Create)},
       {"virtual-connection-update", bind(&VirtualConnection::Set)},
       {"virtual-connection-delete", bind(&VirtualConnection::Delete)},
+      {"virtual-connection-wait", bind(&VirtualConnection::Wait)},
   };
 }
 

@@ -1,6 +1,7 @@
 // The virtual connection commands: virtual-connections (List),
 // virtual-connection (Get), virtual-connection-create (Create),
-// virtual-connection-update (Set) and virtual-connection-delete (Delete).
+// virtual-connection-update (Set), virtual-connection-delete (Delete) and
+// virtual-connection-wait (Wait).
 // A fresh VirtualConnection is made for every command run.
 #pragma once
 
@@ -27,13 +28,14 @@ struct VirtualConnection {
   sdk::Status Create(const sdk::cli::Invocation& invocation);
   sdk::Status Set(const sdk::cli::Invocation& invocation);
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
+  sdk::Status Wait(const sdk::cli::Invocation& invocation);  // virtual_connection_wait.cpp
 };
 
 // A virtual connection client on the service endpoint, and the API version
 // date, both as the environment chooses them.
 VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
 
-// The five actions by command name.
+// The six actions by command name.
 ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::virtual_connections
