@@ -130,6 +130,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     std::optional<long> file_size_limit;
     std::optional<std::string> written;  // the new content; none: the old file stays
     std::string failure;                 // the text after FAILED; empty: not checked
+    std::string err = "";                // the error stream
   } cases[] = {
       {"into the working folder", "", nullptr, std::nullopt, notice, ""},
       {"into a folder given with a trailing slash", "docs/", nullptr, std::nullopt, notice, ""},
@@ -160,6 +161,8 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
       {"a full disk", "docs", nullptr, 1 << 20, std::nullopt, "write {target}: File too large\n\n"},
       {"a folder that does not exist", "docs/missing", nullptr, std::nullopt, std::nullopt,
        "open {target}: No such file or directory\n\n"},
+      {"a file's path for the folder", "docs/completion_notice.pdf", nullptr, std::nullopt, std::nullopt,
+       "open {target}: Not a directory\n\n", "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,7 +197,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     }
     EXPECT_EQ(Entries(std::filesystem::path(kept).parent_path()), std::vector<std::string>{"completion_notice.pdf"})
         << "a temporary file was left behind";
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     ClearFaults();
   }
   for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
