@@ -2,12 +2,15 @@
 // sandbox: reaching the state, running out of time, the resource deleted
 // while waiting, a state that cannot lead to the one waited for, and a
 // failed read in between. Intervals are one second; nothing is timed.
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/pty.h"
 #include "support/service_command_fixture.h"
 
 namespace qn::testing {
@@ -152,6 +155,27 @@ TEST_F(WaitCommands, AFailedReadIsNotedOnceAndTheWaitGoesOn) {
   EXPECT_EQ(run.out, Progress("Waiting for Virtual Connection " + id + " of Gateway " + gateway +
                               " to reach the status attached") +
                          "State: attached\n" + DetailView({"virtual-connection", gateway, id}));
+}
+
+TEST_F(WaitCommands, CtrlCEndsTheWaitAtOnce) {
+  const std::string id = NewGateway();
+  std::vector<std::string> env_text;
+  for (const auto& [name, value] : fixture_.Env()) env_text.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& entry : env_text) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {BinPath("zefracloud"), "qn", "gateway-wait", id, "--operational-status",
+                                   "provisioned", "--interval", "3600"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  PtyChild child([&] {
+    ::execve(argv[0], argv.data(), envp.data());
+    return 127;
+  });
+  ASSERT_TRUE(child.WaitForOutput("loa_created", 30000)) << child.TerminalOutput();
+  child.Write("\x03");
+  EXPECT_EQ(child.Wait(30000), 130) << child.TerminalOutput();
 }
 
 TEST_F(WaitCommands, UsageErrorsSendNothing) {
