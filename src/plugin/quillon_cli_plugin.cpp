@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "plugin/commands/action_table.h"
 #include "plugin/commands/action_wrapper.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/metadata/catalogue.h"
@@ -38,17 +37,6 @@ std::string ReplacePlaceholder(std::string text, const std::string& cli_name) {
   return text;
 }
 
-// The action of every command: the command's own action, looked up by its
-// name when it runs (the table is built only then: help and metadata never
-// need it) and run inside the wrapper. Every command of the catalogue has its
-// action; a missing one is a fault of the build that the dispatch tests catch.
-sdk::cli::Action DispatchAction(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  return [&context, &ui](sdk::cli::Invocation& invocation) {
-    commands::ActionMap actions = commands::GetActionMap(context, ui);
-    return commands::ActionWrapper(actions.at(invocation.command().Name), context, ui)(invocation);
-  };
-}
-
 }  // namespace
 
 sdk::plugin::PluginMetadata QuillonCliPlugin::GetMetadata() {
@@ -61,7 +49,8 @@ sdk::plugin::PluginMetadata QuillonCliPlugin::GetMetadata() {
   return metadata;
 }
 
-sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
+sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
+                        commands::ClientFactory make_client) {
   sdk::cli::App app;
   app.Name = metadata::Cliprefix();
   app.Name.pop_back();  // "${COMMAND_NAME} qn"
@@ -72,11 +61,16 @@ sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
   app.help_texts.commands = T("COMMANDS:");
   app.help_texts.more_information =
       T("Enter '{{.CmdHelp}}' for more information about a command.", {{"CmdHelp", "{{.Name}} help [command]"}});
-  app.Commands = metadata::GetCLICommands();
   app.suggestion_line = [](std::string_view suggestion) {
     return T("Did you mean '{{.Suggestion}}'?", {{"Suggestion", std::string(suggestion)}}) + "\n";
   };
-  for (auto& command : app.Commands) command.Action = DispatchAction(context, ui);
+  // Every command runs its catalogue row's action inside the wrapper.
+  const commands::ActionScope scope{context, ui, std::move(make_client)};
+  app.Commands = metadata::GetCLICommands([&scope](commands::Action action) {
+    return commands::ActionWrapper(
+        [action, scope](sdk::cli::Invocation& invocation) { return action(scope, invocation); }, scope.context,
+        scope.ui);
+  });
   return app;
 }
 
@@ -90,6 +84,7 @@ int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector
   sdk::cli::App app = GetCliApp(context, *ui_);
   app.Version = kPluginVersion.String();
   if (caller_ui) app.out = &ui_->Writer();
+  // The version line too: it starts with the application's name.
   app.help_filter = [cli_name = context.CLIName()](std::string text) {
     return ReplacePlaceholder(std::move(text), cli_name);
   };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/commands/service_command.h"
 #include "plugin_version.h"
 #include "sdk/cli/app.h"
 #include "sdk/plugin/plugin.h"
@@ -32,8 +33,10 @@ class QuillonCliPlugin : public sdk::plugin::Plugin {
 };
 
 // The application: name "${COMMAND_NAME} qn", the catalogue's commands with
-// their wrapped actions, the translated help headings.
-sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
+// their wrapped actions, the translated help headings. Every service command
+// gets its client from `make_client` when one is given (tests put a fake in).
+sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui,
+                        commands::ClientFactory make_client = nullptr);
 
 // Reports an error that ended the run without an exit status of its own: its
 // text goes to the trace, "FAILED" to the user. Returns the exit status: 2 for

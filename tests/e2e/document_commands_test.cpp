@@ -2,11 +2,14 @@
 // the host stand-in against the sandbox, in a working folder of the test's
 // own, with the sandbox's record of what it received and the files left on
 // disk.
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -74,8 +77,8 @@ class DocumentCommands : public ServiceCommandFixture {
 
   // The LOA accepted: the gateway awaits its completion notice.
   void AcceptLoa() {
-    tools::sandbox::GatewayUpdate update;
-    update.body.OperationalStatus = "loa_accepted";
+    client::models::PatchGatewaysIDBody update;
+    update.OperationalStatus = "loa_accepted";
     ASSERT_EQ(State().UpdateGateway(id_, update)->OperationalStatus, "awaiting_completion_notice");
   }
 
@@ -229,6 +232,8 @@ TEST_F(DocumentCommands, DownloadReplacesTheNameAndKeepsTheUsersChoices) {
     std::string folder;                         // --file, relative to work/
     unsigned mode;                              // of the saved file; 0: the old file stays
     std::string failure;                        // after FAILED; {target} stands for the path
+    std::function<void(const TempDir&)> then;   // after the files were handed to the user
+    bool needs_root = false;                    // to give a file to another user
   } cases[] = {
       {"a link at the name is replaced, its target untouched",
        [](const TempDir& work) {
@@ -255,6 +260,15 @@ TEST_F(DocumentCommands, DownloadReplacesTheNameAndKeepsTheUsersChoices) {
          ::chmod((work / "docs/completion_notice.pdf").c_str(), 0664);
        },
        "docs", 0664, ""},
+      {"a setuid file planted by another user gets the new-file mode",
+       [](const TempDir& work) { WriteFile(work / "docs/completion_notice.pdf", "old"); }, "docs",
+       0644u & ~CurrentUmask(), "",
+       [](const TempDir& work) {
+         constexpr unsigned kDaemon = 1;
+         ASSERT_EQ(::chown((work / "docs/completion_notice.pdf").c_str(), kDaemon, kDaemon), 0);
+         ASSERT_EQ(::chmod((work / "docs/completion_notice.pdf").c_str(), 06777), 0);
+       },
+       true},
       {"a read-only file is refused",
        [](const TempDir& work) {
          WriteFile(work / "docs/completion_notice.pdf", "old");
@@ -264,6 +278,7 @@ TEST_F(DocumentCommands, DownloadReplacesTheNameAndKeepsTheUsersChoices) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.needs_root && !as_nobody) continue;
     TempDir work;
     std::filesystem::create_directory(work / "docs");
     WriteFile(work / "victim", victim_content);
@@ -274,6 +289,7 @@ TEST_F(DocumentCommands, DownloadReplacesTheNameAndKeepsTheUsersChoices) {
       }
       ASSERT_EQ(::chown(work.path().c_str(), kNobody, kNobody), 0);
     }
+    if (c.then) c.then(work);
     const std::string saved = work / "docs/completion_notice.pdf";
     const std::string old_content = std::filesystem::is_symlink(saved) ? "" : ReadFile(saved);
     const std::string target = work / c.folder + "/completion_notice.pdf";
@@ -464,6 +480,87 @@ TEST_F(DocumentCommands, EndlessDocumentStopsAtTheSizeLimit) {
   EXPECT_NE(run.out.find("the reply is larger than 256 MiB"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(work / "completion_notice.pdf"), "old");
   EXPECT_EQ(Entries(work.path()), std::vector<std::string>{"completion_notice.pdf"});
+}
+
+// A document that arrives in two halves: the second only once the test
+// releases it, so the test can act while the download is under way.
+class HalfwayServer {
+ public:
+  static constexpr size_t kHalf = 4000;
+  HalfwayServer()
+      : server_([this](int socket, RawServer& self) {
+          RawServer::ReadHead(socket);
+          RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: " +
+                                          std::to_string(2 * kHalf) + "\r\n\r\n" + std::string(kHalf, 'a'));
+          halfway_ = true;
+          while (!released_ && !self.stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          RawServer::WriteAll(socket, std::string(kHalf, 'b'));
+        }) {}
+  std::string url() const { return server_.url(); }
+  void AwaitHalfway() const {
+    for (int i = 0; i < 2000 && !halfway_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  void Release() { released_ = true; }
+
+ private:
+  std::atomic<bool> halfway_{false}, released_{false};
+  RawServer server_;  // last: it stops before the flags go
+};
+
+// Ended by Ctrl-C, a termination or a hang-up halfway through, a download
+// leaves no part of the document behind, and the old file as it was; the
+// run ends by the signal.
+TEST_F(DocumentCommands, DownloadEndedBySignalLeavesNoPartialFile) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    HalfwayServer server;
+    TempDir work;
+    WriteFile(work / "completion_notice.pdf", "old");
+    ProcessOptions options = fixture_.QnCliOptions();
+    options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = server.url();
+    options.cwd = work.path();
+    std::thread signaller;
+    options.on_start = [&](int pid) {
+      signaller = std::thread([&server, pid, signal_number] {
+        server.AwaitHalfway();
+        ::kill(pid, signal_number);
+      });
+    };
+    auto run = RunProcess(BinPath("qn-cli"), {"completion-notice", "gw"}, options);
+    signaller.join();
+    server.Release();
+    EXPECT_EQ(run.status, 128 + signal_number) << run.out << run.err;
+    EXPECT_EQ(ReadFile(work / "completion_notice.pdf"), "old");
+    EXPECT_EQ(Entries(work.path()), std::vector<std::string>{"completion_notice.pdf"});
+  }
+}
+
+// The folder is the one named when the download began: swapped for a link
+// to another folder halfway, it still receives the document, whole, and
+// the other folder nothing.
+TEST_F(DocumentCommands, DownloadFolderSwappedHalfwayKeepsItsFolder) {
+  HalfwayServer server;
+  TempDir work;
+  std::filesystem::create_directory(work / "docs");
+  std::filesystem::create_directory(work / "elsewhere");
+  ProcessOptions options = fixture_.QnCliOptions();
+  options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = server.url();
+  std::thread swapper;
+  options.on_start = [&](int) {
+    swapper = std::thread([&] {
+      server.AwaitHalfway();
+      std::filesystem::rename(work / "docs", work / "moved");
+      std::filesystem::create_directory_symlink(work / "elsewhere", work / "docs");
+      server.Release();
+    });
+  };
+  auto run = RunProcess(BinPath("qn-cli"), {"completion-notice", "gw", "--file", work / "docs"}, options);
+  swapper.join();
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(ReadFile(work / "moved/completion_notice.pdf"),
+            std::string(HalfwayServer::kHalf, 'a') + std::string(HalfwayServer::kHalf, 'b'));
+  EXPECT_EQ(Entries(work / "moved"), std::vector<std::string>{"completion_notice.pdf"});
+  EXPECT_EQ(Entries(work / "elsewhere"), std::vector<std::string>());
 }
 
 // The document is read again for the repeat after a renewal; one that was

@@ -344,6 +344,14 @@ TEST_F(GatewayCommands, UsageErrorsSendNothing) {
       {{"gateway", "a", "b"}, "GATEWAY_ID is required."},
       {{"gateway-create"}, "GATEWAY_NAME is required."},
       {{"gateway-delete", "-f"}, "GATEWAY_ID is required."},
+      // A value that does not read is named, not sent as 0 or false.
+      {{"gateway-create", "gw", "--bgp-asn", "64999x", "--speed-mbps", "1000"},
+       "Flag '--bgp-asn' must be a whole number: 64999x"},
+      {{"gateway-create", "gw", "--bgp-asn", "1", "--cross-connect-router", "x", "--location-name", "dal03",
+        "--speed-mbps", "1G", "--type", "DEDICATED"},
+       "Flag '--speed-mbps' must be a whole number: 1G"},
+      {{"gateway-update", "id", "--speed-mbps", "10G"}, "Flag '--speed-mbps' must be a whole number: 10G"},
+      {{"gateway-update", "id", "--name", "n", "--global", "ture"}, "Flag '--global' must be true or false: ture"},
   };
   for (const auto& c : cases) {
     auto run = fixture_.Qn(c.args);
@@ -354,15 +362,21 @@ TEST_F(GatewayCommands, UsageErrorsSendNothing) {
   EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(GatewayCommands, UpdateAlwaysSendsTheGlobalValue) {
+// An update sends what was asked for and the service changes only that: a
+// rename keeps global routing as it was.
+TEST_F(GatewayCommands, UpdateSendsOnlyWhatWasGiven) {
   auto id = Seed(1).front().ID;
   struct {
     std::vector<std::string> flags;
     const char* body;
+    bool global_after;
   } cases[] = {
-      {{"--name", "renamed"}, R"({"global":false,"name":"renamed"})"},
-      {{"--global", "True", "--speed-mbps", "2000"}, R"({"global":true,"speed_mbps":2000})"},
-      {{"--global", "maybe", "--loa-reject-reason", ""}, R"({"global":false})"},
+      {{"--global", "true"}, R"({"global":true})", true},
+      {{"--name", "renamed"}, R"({"name":"renamed"})", true},
+      {{"--speed-mbps", "2000"}, R"({"speed_mbps":2000})", true},
+      {{"--global", "False", "--speed-mbps", ""}, R"({"global":false})", false},
+      {{"--global", "T", "--loa-reject-reason", ""}, R"({"global":true})", true},
+      {{"--global", ""}, R"({"global":false})", false},  // given empty: false, as always
   };
   for (const auto& c : cases) {
     fixture_.sandbox().ClearRequests();
@@ -375,7 +389,11 @@ TEST_F(GatewayCommands, UpdateAlwaysSendsTheGlobalValue) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method + " " + requests[0].path, "PATCH /v1/gateways/" + id);
     EXPECT_EQ(requests[0].body, c.body);
+    EXPECT_EQ(fixture_.sandbox().state().GetGateway(id)->Global, c.global_after) << c.body;
   }
+  auto gateway = fixture_.sandbox().state().GetGateway(id);
+  EXPECT_EQ(gateway->Name, "renamed");
+  EXPECT_EQ(gateway->SpeedMbps, 2000);
 }
 
 TEST_F(GatewayCommands, DeleteAsksUnlessForced) {

@@ -1,6 +1,6 @@
 // One run of the plugin per language: with the host configured for a locale
-// (`zefracloud config --locale L`), the list, the detail view, the help, a
-// usage error and a service failure all speak that language, with filled
+// (`zefracloud config --locale L`), the list, the detail view, the help, the
+// usage errors and a service failure all speak that language, with filled
 // values unchanged, and so do the host's result words. Runs for every
 // catalogue in resources/i18n/plugin.
 #include <filesystem>
@@ -87,12 +87,12 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
                                          "{{.AccountName}} as user {{.Username}}...", which), 0), 0u) << detail.out;
   for (const char* label : {"Completion Notice Reject Reason", "Cloud Resource Name", "Speed(mbps)"})
     EXPECT_NE(detail.out.find(catalogue.T(label)), std::string::npos) << label << "\n" << detail.out;
-  // The yes/no values are the language's words too.
+  // The labels are translated; the values yes and no stay English in every language.
   for (const auto& [label, value] : {std::pair{"Global", gateway.Global}, std::pair{"Metered", gateway.Metered}}) {
     const size_t line = detail.out.find("\n" + catalogue.T(label) + " ");
     ASSERT_NE(line, std::string::npos) << label << "\n" << detail.out;
     const std::string row = detail.out.substr(line + 1, detail.out.find('\n', line + 1) - line - 1);
-    EXPECT_TRUE(row.ends_with(" " + catalogue.T(value ? "yes" : "no") + "   ")) << row;
+    EXPECT_TRUE(row.ends_with(std::string(" ") + (value ? "yes" : "no") + "   ")) << row;
   }
 
   auto help = fixture_.Qn({"gateways", "-h"});
@@ -107,6 +107,25 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
   EXPECT_NE(usage.err.find(catalogue.T("Incorrect Usage: {{.Error}}", {{"Error", message}})), std::string::npos)
       << usage.err;
   EXPECT_NE(usage.out.find(catalogue.T("View details of a Gateway")), std::string::npos) << usage.out;
+
+  // One missing flag, and two missing arguments: the sentences hold for one
+  // flag as for many, and the names are joined in the language's own words.
+  const std::pair<std::vector<std::string>, std::string> usage_errors[] = {
+      {{"virtual-connection-create", "gw", "--type", "vpc", "--name", "n"},
+       catalogue.T("Options {{.Flags}} are missing.", {{"Flags", "'--network-id'"}})},
+      {{"location", "dal03"},
+       catalogue.T("{{.First}} and {{.Second}} are required.", {{"First", "NAME"}, {"Second", "OFFERING_TYPE"}})},
+  };
+  std::vector<ProcessResult> more_usage;
+  for (const auto& [args, message] : usage_errors) {
+    const auto& run = more_usage.emplace_back(fixture_.Qn(args));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(catalogue.T("Incorrect Usage: {{.Error}}", {{"Error", message}})), std::string::npos)
+        << run.err;
+    if (locale != "en_US") {
+      EXPECT_EQ(run.err.find(" and "), std::string::npos) << run.err;
+    }
+  }
 
   // A service error: its labels are translated, its values shown as sent.
   AddFault({{"path", "/v1/gateways/no-such-gateway"},
@@ -130,14 +149,11 @@ TEST_P(InEveryLanguage, ListDetailHelpUsageErrorAndFailure) {
   if (locale != "en_US") {
     for (const char* english : {"Error code", "Error message", "Error target", "For more details", "Trace ID"})
       EXPECT_EQ(failure.out.find(english), std::string::npos) << english << "\n" << failure.out;
-    for (const std::string english : {"yes", "no"}) {
-      if (catalogue.T(english) != english) {
-        EXPECT_EQ(detail.out.find(" " + english + "   \n"), std::string::npos) << detail.out;
-      }
-    }
   }
 
-  for (const auto* run : {&list, &detail, &help, &usage, &failure}) {
+  std::vector<const ProcessResult*> runs{&list, &detail, &help, &usage, &failure};
+  for (const auto& run : more_usage) runs.push_back(&run);
+  for (const auto* run : runs) {
     for (const std::string* stream : {&run->out, &run->err}) {
       EXPECT_EQ(stream->find("<no value>"), std::string::npos) << *stream;
       EXPECT_EQ(stream->find("{{"), std::string::npos) << *stream;

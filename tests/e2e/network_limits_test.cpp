@@ -90,6 +90,19 @@ TEST(NetworkLimits, SilentConnectionRunsIntoTheStallLimit) {
   ExpectTimedOut(ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
 }
 
+// A listener that takes the connection and never answers the TLS handshake:
+// a connection was open, so the overall limit ran out (no proxy hint).
+TEST(NetworkLimits, HandshakeThatNeverAnswersRunsIntoTheTimeLimit) {
+  SandboxFixture fixture;
+  fixture.Login();
+  RawServer silent([](int, RawServer& self) {
+    while (!self.stopping()) std::this_thread::sleep_for(10ms);
+  });
+  ProcessResult result = ListGateways(fixture, silent.url("https"), {{"ZEFRACLOUD_HTTP_TIMEOUT", "1"}});
+  ExpectTimedOut(result);
+  EXPECT_EQ(result.out.find("TIP:"), std::string::npos) << result.out;
+}
+
 // The stall limit never cuts short the time the user gave: a service that
 // answers after a pause longer than the stall limit but within the user's
 // limit is waited for.
@@ -181,6 +194,34 @@ TEST(NetworkLimits, RunningOutOfMemoryIsAFailureWithAClearMessage) {
             std::string::npos)
       << result.out << result.err;
   EXPECT_EQ(result.err.find("bad_alloc"), std::string::npos) << result.err;
+}
+
+// A reply of tiny records, one of them with a long name: every row of the
+// table is padded to that name's width. Listed in a process whose memory
+// ends at a few times the records' own size, the table is written as it is
+// formatted and the list succeeds.
+TEST(NetworkLimits, ATableOfManyTinyRecordsFitsInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  SandboxFixture fixture;
+  fixture.Login();
+  std::string body = R"({"locations": [{"name": ")" + std::string(2000, 'n') + R"("})";
+  for (int i = 0; i < 90000; ++i) body += ",{}";
+  body += "]}";
+  RawServer server([&](int socket, RawServer&) {
+    RawServer::ReadHead(socket);
+    RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body);
+  });
+  ProcessOptions options = fixture.QnCliOptions();
+  options.env["ZEFRACLOUD_QN_API_ENDPOINT"] = server.url();
+  options.address_space_limit = 160L << 20;
+  // About 100 MB of table: counted, not kept.
+  ProcessResult result = RunProcess(
+      "/bin/sh", {"-c", R"({ "$0" locations dedicated; echo "exit $?" >&2; } | wc -l)", BinPath("qn-cli")}, options);
+  EXPECT_EQ(result.err, "exit 0\n");
+  EXPECT_EQ(result.out, "90003\n");  // progress line, header, 90,001 rows
 }
 
 }  // namespace

@@ -60,6 +60,51 @@ TEST_F(PlantedSecrets, AServiceErrorEchoingTheBearerTokenIsMasked) {
   ExpectNowhere({jwt}, run, trace);
 }
 
+// The service echoes the token percent-encoded in its message (shown on the
+// terminal as it came) and JSON-escaped in the body (kept so in the trace).
+TEST_F(PlantedSecrets, AServiceErrorEchoingTheTokenEncodedIsMasked) {
+  std::string token = Session()["IAMToken"];
+  std::string jwt = token.substr(token.find(' ') + 1);
+  std::string percent, escaped;
+  for (char c : jwt) {
+    percent += c == '.' ? std::string("%2E") : c == 'e' ? std::string("%65") : std::string(1, c);
+    escaped += c == '.' ? std::string("\\u002e") : std::string(1, c);
+  }
+  std::string body = R"({"errors":[{"code":"bad_request","message":"rejected ?token_hint=)" + percent +
+                     R"( and \"raw\":\")" + escaped + R"(\""}],"trace":"t-1"})";
+  AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"status", 400}, {"body", body}});
+  std::string trace;
+  auto run = QnTraced({"gateways"}, trace);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("rejected ?token_hint=[PRIVATE DATA HIDDEN] and"), std::string::npos) << run.out;
+  ASSERT_NE(trace.find("RESPONSE:"), std::string::npos) << trace;
+  ExpectNowhere({jwt, percent, escaped, percent.substr(0, 20), escaped.substr(escaped.size() - 20)}, run, trace);
+}
+
+// A proxy URL the HTTP library cannot parse is quoted in its failure, on the
+// terminal and in the trace: its password, with the characters that break a
+// URL, as written or percent-encoded, shows nowhere.
+TEST_F(PlantedSecrets, TheProxyPasswordShowsNowhere) {
+  struct Case {
+    std::string password;
+    std::vector<std::string> hidden;
+  } cases[] = {
+      {"S3cret#Pw", {"S3cret#Pw"}},
+      {"S3c/ret-pw", {"S3c/ret-pw"}},
+      {"S3?cret-pw", {"S3?cret-pw"}},
+      {"S3 cret pw", {"S3 cret pw"}},
+      {"pa@ss@word1", {"pa@ss@word1", "ss@word1"}},
+      {"S3cret%23Pw%20x", {"S3cret%23Pw%20x", "S3cret#Pw x"}},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    auto run = QnTraced({"gateways"}, trace, {{"https_proxy", "http://alice:" + c.password + "@127.0.0.1:1"}});
+    EXPECT_EQ(run.status, 1) << c.password;
+    EXPECT_NE(trace.find("Failing with error:"), std::string::npos) << trace;
+    ExpectNowhere(c.hidden, run, trace);
+  }
+}
+
 TEST_F(PlantedSecrets, AnIdentityErrorEchoingTheRenewalRequestIsMasked) {
   std::string refresh_token = Session()["IAMRefreshToken"];
   const std::string basic = "cXI6cXItY2xpZW50LXNlY3JldA==";

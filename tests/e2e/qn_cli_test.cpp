@@ -121,6 +121,7 @@ TEST_F(QnCli, PlaceholderBecomesNothingWithoutACliName) {
   EXPECT_EQ(result.out,
             "NAME:\n    gateway-delete, gwd - Delete a Gateway\n\nUSAGE:\n     qn gateway-delete GATEWAY_ID\n\n"
             "OPTIONS:\n   --force, -f  Force the operation without confirmation\n\n");
+  EXPECT_EQ(Run({"--version"}, "").out, " qn version 0.1.3\n");
 }
 
 const char kGatewaysHelp[] =
@@ -139,8 +140,8 @@ TEST_F(QnCli, ExitStatusesAndMessages) {
   } const cases[] = {
       {"command help switch runs no check", {"gws", "-h"}, 0, kGatewaysHelp, ""},
       {"help switch after positionals", {"gateways", "x", "--help=true"}, 0, kGatewaysHelp, ""},
-      {"version switch", {"--version"}, 0, "${COMMAND_NAME} qn version 0.1.3\n", ""},
-      {"version short form", {"-v", "gateways"}, 0, "${COMMAND_NAME} qn version 0.1.3\n", ""},
+      {"version switch", {"--version"}, 0, "zefracloud qn version 0.1.3\n", ""},
+      {"version short form", {"-v", "gateways"}, 0, "zefracloud qn version 0.1.3\n", ""},
       {"command needs a login", {"gateways"}, 1, not_logged_in, ""},
       {"help needs a login", {"help"}, 1, not_logged_in, ""},
       {"non-ASCII argument", {"gateway", "passerelle-été-✓"}, 1, not_logged_in, ""},

@@ -3,8 +3,10 @@
 // them, and request bodies are held to the models' constraints.
 #include <gtest/gtest.h>
 
-#include "client/models/page_envelopes.h"
+#include "client/models/catalogue.h"
+#include "client/models/gateway.h"
 #include "client/models/service_error.h"
+#include "client/models/virtual_connection.h"
 #include "support/sandbox_client.h"
 #include "support/sandbox_fixture.h"
 
@@ -54,10 +56,10 @@ TEST(SandboxModels, RepliesAreTheModelsOwnForms) {
   EXPECT_FALSE(created.CreatedAt.IsZero());
 
   auto page = DecodeExactly<models::GatewayPage>(client->Get("/v1/gateways" + v, auth), 200);
-  ASSERT_TRUE(page.Gateways);
-  ASSERT_EQ(page.Gateways->size(), 1u);
-  EXPECT_EQ((*page.Gateways)[0].ID, created.ID);
-  EXPECT_EQ((*page.Gateways)[0].CreatedAt, created.CreatedAt);
+  ASSERT_TRUE(page.Items);
+  ASSERT_EQ(page.Items->size(), 1u);
+  EXPECT_EQ((*page.Items)[0].ID, created.ID);
+  EXPECT_EQ((*page.Items)[0].CreatedAt, created.CreatedAt);
   EXPECT_EQ(page.TotalCount, 1);
 
   std::string vcs = "/v1/gateways/" + created.ID + "/virtual_connections";
@@ -66,12 +68,12 @@ TEST(SandboxModels, RepliesAreTheModelsOwnForms) {
       client->Post(vcs + v, auth, vc.MarshalBinary().value(), "application/json"), 201);
   auto connections = DecodeExactly<models::VirtualConnectionPage>(
       client->Get(vcs + "?limit=1&" + kVersion, auth), 200);
-  EXPECT_EQ(connections.VirtualConnections->at(0).Status, "attached");
+  EXPECT_EQ(connections.Items->at(0).Status, "attached");
   EXPECT_FALSE(connections.Next);
 
   auto locations = DecodeExactly<models::LocationPage>(
       client->Get("/v1/offering_types/DEDICATED/locations?limit=2&" + kVersion, auth), 200);
-  EXPECT_EQ(locations.Locations->size(), 2u);
+  EXPECT_EQ(locations.Items->size(), 2u);
   ASSERT_TRUE(locations.Next);
   EXPECT_NE(locations.Next->Href.find("start=2"), std::string::npos);
   DecodeExactly<models::CrossConnectRouterPage>(
@@ -82,7 +84,7 @@ TEST(SandboxModels, RepliesAreTheModelsOwnForms) {
   // A page past the end is empty, not a failure.
   auto past = DecodeExactly<models::OfferingSpeedPage>(
       client->Get("/v1/offering_types/DEDICATED_HOSTING/speeds?start=9&" + kVersion, auth), 200);
-  EXPECT_EQ(past.Speeds, std::vector<models::OfferingSpeed>{});
+  EXPECT_EQ(past.Items, std::vector<models::OfferingSpeed>{});
 }
 
 TEST(SandboxModels, BodiesBreakingTheModelsRulesGetTheErrorBody) {

@@ -186,9 +186,9 @@ TEST_F(WaitCommands, UsageErrorsSendNothing) {
   } const cases[] = {
       {{"gateway-wait", gateway}, "Options '--operational-status' are missing."},
       {{"gateway-wait", gateway, "--operational-status", "provisioned", "--timeout", "0"},
-       "Flag '--timeout' must be a whole number of seconds, at least 1: 0"},
+       "Flag '--timeout' must be at least 1: 0"},
       {{"gateway-wait", gateway, "--operational-status", "provisioned", "--interval", "1.5"},
-       "Flag '--interval' must be a whole number of seconds, at least 1: 1.5"},
+       "Flag '--interval' must be a whole number: 1.5"},
       {{"virtual-connection-wait", gateway, "vc", "--status", "gone"},
        "Flag '--status' must be one of pending|attached|approval_pending|rejected|expired|deleting|"
        "detached_by_network_pending|detached_by_network: gone"},

@@ -53,8 +53,16 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
     } else {
       dup2(in_pipe[0], 0);
     }
-    dup2(out_pipe[1], 1);
+    if (options.close_stdout) {
+      close(1);
+    } else if (options.stdout_file) {
+      int fd = open(options.stdout_file->c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+    } else {
+      dup2(out_pipe[1], 1);
+    }
     dup2(err_pipe[1], 2);
+    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
     if (options.cwd && chdir(options.cwd->c_str()) != 0) _exit(126);
     if (options.file_size_limit) {
       signal(SIGXFSZ, SIG_DFL);  // as a shell's ulimit leaves it: the child must cope
@@ -75,6 +83,7 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
+  if (options.on_start) options.on_start(pid);
 
   // Feed stdin without blocking, so a child that never reads cannot stall us.
   fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
@@ -86,6 +95,10 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
   }
   ProcessResult result;
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
+  if (options.stdout_reader_quits) {
+    close(out_fd);
+    out_fd = -1;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   bool killed = false;
   while (out_fd >= 0 || err_fd >= 0) {

@@ -2,6 +2,7 @@
 // working folder and standard input, and collects what it wrote.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,18 @@ struct ProcessOptions {
   std::optional<long> address_space_limit;
   // Run the child as this user (and group) id; needs a parent running as root.
   std::optional<unsigned> user_id;
+  // The child's standard output instead of the pipe: a file opened for
+  // writing (such as /dev/full), or none at all (closed, as by `>&-`).
+  std::optional<std::string> stdout_file;
+  bool close_stdout = false;
+  // The pipe's reading end is closed as soon as the child runs, as by a
+  // reader that stopped early (`| head -c1`): the child's writes meet EPIPE.
+  bool stdout_reader_quits = false;
+  // Signals the child starts with ignored, as a parent may leave them.
+  std::vector<int> ignored_signals;
+  // Called with the child's process id once it runs, before its output is
+  // read (to signal it from another thread, say).
+  std::function<void(int pid)> on_start;
 };
 
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& args,

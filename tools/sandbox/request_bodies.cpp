@@ -32,7 +32,7 @@ ServiceError FromFailures(const std::vector<models::ValidationFailure>& failures
 
 // Parses the body, decodes it into the model R and validates it.
 template <class R>
-BodyResult<R> Read(const std::string& text, Json* parsed_out = nullptr) {
+BodyResult<R> Read(const std::string& text) {
   auto parsed = models::ParseJson(text, R::kTypeName);
   if (!parsed) return std::unexpected(ServiceError{400, "invalid_request_body", parsed.error().Text(), "", ""});
   auto body = models::Decode<R>(*parsed);
@@ -49,7 +49,6 @@ BodyResult<R> Read(const std::string& text, Json* parsed_out = nullptr) {
     }
     return std::unexpected(ServiceError{400, "invalid_request_body", valid.error().Text(), "", ""});
   }
-  if (parsed_out) *parsed_out = std::move(*parsed);
   return std::move(*body);
 }
 
@@ -112,12 +111,8 @@ BodyResult<models::PostGatewaysBody> ReadGatewayCreate(const std::string& text) 
   return body;
 }
 
-BodyResult<GatewayUpdate> ReadGatewayUpdate(const std::string& text) {
-  Json parsed;
-  auto body = Read<models::PatchGatewaysIDBody>(text, &parsed);
-  if (!body) return std::unexpected(body.error());
-  auto global = parsed.is_object() ? parsed.find("global") : parsed.end();
-  return GatewayUpdate{std::move(*body), global != parsed.end() && !global->is_null()};
+BodyResult<models::PatchGatewaysIDBody> ReadGatewayUpdate(const std::string& text) {
+  return Read<models::PatchGatewaysIDBody>(text);
 }
 
 BodyResult<models::PostGatewaysGatewayIDVirtualConnectionsBody> ReadConnectionCreate(const std::string& text) {

@@ -20,15 +20,10 @@ namespace models = qn::client::models;
 template <class T>
 using BodyResult = std::expected<T, ServiceError>;
 
-// A gateway update. The plugin writes `global` into every update; a body
-// without it (a hand-written request) leaves the gateway's value alone.
-struct GatewayUpdate {
-  models::PatchGatewaysIDBody body;
-  bool global_given = false;
-};
-
 BodyResult<models::PostGatewaysBody> ReadGatewayCreate(const std::string& text);
-BodyResult<GatewayUpdate> ReadGatewayUpdate(const std::string& text);
+// A gateway update: a member absent from the body (or empty) leaves the
+// gateway's value as it is.
+BodyResult<models::PatchGatewaysIDBody> ReadGatewayUpdate(const std::string& text);
 BodyResult<models::PostGatewaysGatewayIDVirtualConnectionsBody> ReadConnectionCreate(const std::string& text);
 BodyResult<models::PatchGatewaysGatewayIDVirtualConnectionsIDBody> ReadConnectionUpdate(const std::string& text);
 

@@ -199,7 +199,7 @@ void RegisterGatewayRoutes(httplib::Server& server, RouteContext& ctx) {
   const std::string list = "/v1/gateways";
   const std::string one = list + "/([^/]+)";
   Serve(server, "GET", list, ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::GatewayPage::Gateways,
+    return Page(ctx, req, &models::GatewayPage::Items,
                 [&] { return StateResult<std::vector<models::Gateway>>(ctx.state.ListGateways()); });
   });
   Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
@@ -225,7 +225,7 @@ void RegisterConnectionRoutes(httplib::Server& server, RouteContext& ctx) {
   const std::string list = R"(/v1/gateways/([^/]+)/virtual_connections)";
   const std::string one = list + R"(/([^/]+))";
   Serve(server, "GET", list, ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::VirtualConnectionPage::VirtualConnections,
+    return Page(ctx, req, &models::VirtualConnectionPage::Items,
                 [&] { return ctx.state.ListConnections(req.matches[1]); });
   });
   Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
@@ -257,7 +257,7 @@ using ItemsOf = StateResult<std::vector<Item>>;
 
 void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
   Serve(server, "GET", R"(/v1/offering_types/([^/]+)/locations)", ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::LocationPage::Locations,
+    return Page(ctx, req, &models::LocationPage::Items,
                 [&]() -> ItemsOf<models::Locations> {
                   auto type = Offering(req.matches[1]);
                   if (!type) return std::unexpected(type.error());
@@ -265,7 +265,7 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
                 });
   });
   Serve(server, "GET", R"(/v1/offering_types/([^/]+)/speeds)", ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::OfferingSpeedPage::Speeds,
+    return Page(ctx, req, &models::OfferingSpeedPage::Items,
                 [&]() -> ItemsOf<models::OfferingSpeed> {
                   auto type = Offering(req.matches[1]);
                   if (!type) return std::unexpected(type.error());
@@ -273,7 +273,7 @@ void RegisterCatalogueRoutes(httplib::Server& server, RouteContext& ctx) {
                 });
   });
   Serve(server, "GET", R"(/v1/locations/([^/]+)/offering_types/([^/]+))", ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::CrossConnectRouterPage::CrossConnectRouters,
+    return Page(ctx, req, &models::CrossConnectRouterPage::Items,
                 [&]() -> ItemsOf<models::CrossConnectRouter> {
                   auto type = Offering(req.matches[2]);
                   if (!type) return std::unexpected(type.error());

@@ -192,12 +192,12 @@ StateResult<models::Gateway> ServiceState::CreateGateway(const models::PostGatew
   return g;
 }
 
-StateResult<models::Gateway> ServiceState::UpdateGateway(const std::string& id, const GatewayUpdate& update) {
+StateResult<models::Gateway> ServiceState::UpdateGateway(const std::string& id,
+                                                         const models::PatchGatewaysIDBody& body) {
   std::lock_guard lock(mutex_);
   GatewayEntry* entry = Find(id);
   if (!entry) return std::unexpected(GatewayNotFound(id));
   models::Gateway& g = entry->record;
-  const models::PatchGatewaysIDBody& body = update.body;
   Advance(g);
   if (!body.Name.empty() && body.Name != g.Name) {
     for (const auto& other : gateways_) {
@@ -222,7 +222,7 @@ StateResult<models::Gateway> ServiceState::UpdateGateway(const std::string& id, 
     }
   }
   if (!body.Name.empty()) g.Name = body.Name;
-  if (update.global_given) g.Global = body.Global;
+  if (body.Global) g.Global = *body.Global;
   if (body.SpeedMbps != 0) g.SpeedMbps = body.SpeedMbps;
   if (!body.LoaRejectReason.empty()) entry->loa_reject_reason = body.LoaRejectReason;
   if (!body.OperationalStatus.empty()) {

@@ -39,7 +39,7 @@ class ServiceState {
   std::vector<models::Gateway> ListGateways();
   StateResult<models::Gateway> GetGateway(const std::string& id);
   StateResult<models::Gateway> CreateGateway(const models::PostGatewaysBody& body);
-  StateResult<models::Gateway> UpdateGateway(const std::string& id, const GatewayUpdate& update);
+  StateResult<models::Gateway> UpdateGateway(const std::string& id, const models::PatchGatewaysIDBody& body);
   StateResult<void> DeleteGateway(const std::string& id);
 
   StateResult<std::vector<models::VirtualConnection>> ListConnections(const std::string& gateway_id);

@@ -59,8 +59,8 @@ class APIClient {
 
   sdk::rest::HeaderMap DefaultHeader;  // merged into every request; empty for the plugin's clients
   BeforeHandler Before;                // called after the token is set; none for the plugin's clients
-  // The largest reply body read; a larger one fails the request. Document
-  // downloads raise it to sdk::http::kMaxDocumentReplyBytes.
+  // The largest reply body read; a larger one fails the request. Each
+  // operation sets its own before it is sent (operation::Send).
   std::size_t MaxReplyBytes = sdk::http::kMaxJSONReplyBytes;
 
  private:

@@ -10,7 +10,9 @@ std::string ServerError::Text() const {
 }
 
 std::string InvalidSSLCert::Text() const {
-  std::string text = T("Received invalid SSL certificate from ") + URL;
+  std::string text =
+      (Proxy ? T("Received invalid SSL certificate from the proxy ") : T("Received invalid SSL certificate from ")) +
+      URL;
   if (!Reason.empty()) text += " - " + T(Reason);
   return text;
 }

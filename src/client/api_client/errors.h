@@ -18,15 +18,18 @@ class ServerError : public sdk::ErrorRecord {
   std::string Message;  // the whole reply body as received
 };
 
-// The server's certificate was rejected. `URL` is the host contacted (with
-// its port when the URL names one); `Reason` may be empty.
+// The server's certificate was rejected, or the HTTPS proxy's (`Proxy`).
+// `URL` is the host contacted (with its port when the URL names one; the
+// proxy's host and port); `Reason` may be empty.
 class InvalidSSLCert : public sdk::ErrorRecord {
  public:
-  InvalidSSLCert(std::string url, std::string reason) : URL(std::move(url)), Reason(std::move(reason)) {}
+  InvalidSSLCert(std::string url, std::string reason, bool proxy = false)
+      : URL(std::move(url)), Reason(std::move(reason)), Proxy(proxy) {}
   std::string Text() const override;
 
   std::string URL;
   std::string Reason;
+  bool Proxy = false;
 };
 
 // No connection could be opened: the text is the proxy hint and the

@@ -1,6 +1,6 @@
 // What a failed exchange means to a user: a connection that was never
 // opened gets a hint about proxies, a rejected certificate names the host
-// and the reason.
+// (or the HTTPS proxy) and the reason, a proxy that wants credentials says so.
 #include "client/api_client/errors.h"
 #include "client/api_client/api_client.h"
 #include "client/api_client/messages.h"
@@ -11,15 +11,21 @@ namespace qn::client::api_client {
 sdk::Error WrapNetworkErrors(const std::string& host, const sdk::Error& error) {
   const auto* failure = error.As<sdk::http::TransportError>();
   if (failure == nullptr) return error;
+  const bool proxy = !failure->Proxy().empty();
+  const std::string& peer = proxy ? failure->Proxy() : host;
   switch (failure->Kind()) {
     case sdk::http::FailureKind::kUnknownAuthority:
-      return InvalidSSLCert(host, "unknown authority");
+      return InvalidSSLCert(peer, "unknown authority", proxy);
     case sdk::http::FailureKind::kHostnameMismatch:
-      return InvalidSSLCert(host, "not valid for the requested host");
+      return InvalidSSLCert(peer, "not valid for the requested host", proxy);
     case sdk::http::FailureKind::kInvalidCertificate:
-      return InvalidSSLCert(host, "");
+      return InvalidSSLCert(peer, "", proxy);
     default:
       break;
+  }
+  if (failure->ProxyStatus() == 407) {
+    return sdk::Error(error.Text() + "\n" +
+                      T("The proxy requires authentication: give the user name and password in the proxy URL."));
   }
   // No connection was ever opened (refused, unresolved, or no answer in time
   // to the connection attempt): the hint and the failure's own text. Any

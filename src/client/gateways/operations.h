@@ -10,7 +10,6 @@
 
 #include "client/api_client/api_client.h"
 #include "client/models/gateway.h"
-#include "client/models/page_envelopes.h"
 #include "client/models/request_bodies.h"
 #include "client/operation/params.h"
 #include "client/operation/reader.h"
@@ -146,12 +145,3 @@ using PatchGatewaysIDNotFound = op::Failure<PatchGatewaysIDOperation, 404>;
 using DeleteGatewaysIDNotFound = op::Failure<DeleteGatewaysIDOperation, 404>;
 
 }  // namespace qn::client::gateways
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<gateways::GetGatewaysOperation>;
-extern template class Reader<gateways::GetGatewaysIDOperation>;
-extern template class Reader<gateways::PostGatewaysOperation>;
-extern template class Reader<gateways::PatchGatewaysIDOperation>;
-extern template class Reader<gateways::DeleteGatewaysIDOperation>;
-}  // namespace qn::client::operation

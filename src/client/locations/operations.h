@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "client/api_client/api_client.h"
-#include "client/models/page_envelopes.h"
+#include "client/models/catalogue.h"
 #include "client/operation/params.h"
 #include "client/operation/reader.h"
 #include "client/operation/results.h"
@@ -89,9 +89,3 @@ using GetLocationsNameOfferingTypesTypeInternalServerError =
     op::Failure<GetLocationsNameOfferingTypesTypeOperation, 500>;
 
 }  // namespace qn::client::locations
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<locations::GetOfferingTypesOfferingTypeLocationsOperation>;
-extern template class Reader<locations::GetLocationsNameOfferingTypesTypeOperation>;
-}  // namespace qn::client::operation

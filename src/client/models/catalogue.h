@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/models/codec.h"
+#include "client/models/page_envelopes.h"
 
 namespace qn::client::models {
 
@@ -73,5 +74,15 @@ struct OfferingSpeed : ModelMethods<OfferingSpeed> {
 QN_MODEL_CODEC(extern, Locations);
 QN_MODEL_CODEC(extern, CrossConnectRouter);
 QN_MODEL_CODEC(extern, OfferingSpeed);
+
+using LocationPage = Page<Locations, "locations", "GetOfferingTypesOfferingTypeLocationsOKBody",
+                          "getOfferingTypesOfferingTypeLocationsOK">;
+using CrossConnectRouterPage = Page<CrossConnectRouter, "cross_connect_routers",
+                                    "GetLocationsNameOfferingTypesTypeOKBody", "getLocationsNameOfferingTypesTypeOK">;
+using OfferingSpeedPage = Page<OfferingSpeed, "speeds", "GetOfferingTypesOfferingTypeSpeedsOKBody",
+                               "getOfferingTypesOfferingTypeSpeedsOK">;
+QN_MODEL_CODEC(extern, LocationPage);
+QN_MODEL_CODEC(extern, CrossConnectRouterPage);
+QN_MODEL_CODEC(extern, OfferingSpeedPage);
 
 }  // namespace qn::client::models

@@ -6,8 +6,8 @@
 // - Encoding writes the members in table order. A member marked omit is left
 //   out when empty (empty text, 0, false, an absent record or list); other
 //   members are always written, an absent list as null. A date-time is always
-//   written. An optional integer (std::optional<std::int64_t>) is left out
-//   only when absent, so 0 is kept.
+//   written. An optional integer or boolean (std::optional<std::int64_t>,
+//   std::optional<bool>) is left out only when absent, so 0 and false are kept.
 // - Decoding ignores members the record does not know, leaves missing members
 //   empty, treats JSON null as empty, and fails as a whole on a member of the
 //   wrong JSON type or an unreadable date-time, anywhere in the tree. A record
@@ -142,6 +142,15 @@ struct OpsOf<bool> {
 };
 
 template <>
+struct OpsOf<std::optional<bool>> {
+  static Step Boolean(void* target, bool value) {
+    *static_cast<std::optional<bool>*>(target) = value;
+    return {};
+  }
+  static constexpr ValueOps kOps{.want = "a boolean", .null = SetEmpty<std::optional<bool>>, .boolean = Boolean};
+};
+
+template <>
 struct OpsOf<DateTime> {
   static Step String(void* target, std::string_view text) {
     auto parsed = DateTime::Parse(text);
@@ -209,7 +218,7 @@ struct OpsOf<std::optional<std::vector<R>>> {
     return &list;
   }
   static Slot Append(void* list) { return {&static_cast<std::vector<R>*>(list)->emplace_back(), &OpsOf<R>::kEmptyOps}; }
-  static constexpr ListOps kList{Append};
+  static constexpr ListOps kList{Append, kMaxDecodedListBytes / sizeof(R)};
   static constexpr ValueOps kOps{.want = "an array", .null = SetEmpty<std::optional<std::vector<R>>>,
                                  .begin_array = BeginArray, .list = &kList};
 };
@@ -244,6 +253,10 @@ void WriteMember(sdk::json::Writer& out, std::string_view key, bool omit, const 
     if (!value) return;
     out.PlainKey(key);
     out.Int(*value);
+  } else if constexpr (std::is_same_v<T, std::optional<bool>>) {
+    if (!value) return;
+    out.PlainKey(key);
+    out.Bool(*value);
   } else if constexpr (IsOptional<T>::value) {
     if (!value) {
       if (omit) return;
@@ -312,6 +325,8 @@ void ValidateValue(const std::string& name, const T& value, const Rules& rules, 
       if (rules.required) out.Required(name);
     } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
       out.CheckInteger(name, *value, rules);
+    } else if constexpr (std::is_same_v<T, std::optional<bool>>) {
+      // a boolean has no constraint beyond being present
     } else if constexpr (IsVector<typename T::value_type>::value) {
       // A list stops at its first failing item.
       for (size_t i = 0; i < value->size(); ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/models/codec.h"
+#include "client/models/page_envelopes.h"
 
 namespace qn::client::models {
 
@@ -80,5 +81,8 @@ struct Gateway : ModelMethods<Gateway> {
 
 QN_MODEL_CODEC(extern, GatewayResourceGroup);
 QN_MODEL_CODEC(extern, Gateway);
+
+using GatewayPage = Page<Gateway, "gateways", "GetGatewaysOKBody", "getGatewaysOK">;
+QN_MODEL_CODEC(extern, GatewayPage);
 
 }  // namespace qn::client::models

@@ -1,17 +1,23 @@
 // The bodies of list replies: one page of items with links to the first and
-// the next page. Every list operation has its own envelope; they share one
-// shape but differ in the name of the item list and in member order.
+// the next page. Every list operation's envelope is a Page of its own item
+// record; they differ only in the item type, the JSON key of the item list
+// and the service's schema names, and each is declared beside its item
+// record:
+//
+//   using GatewayPage = Page<Gateway, "gateways", "GetGatewaysOKBody", "getGatewaysOK">;
+//   QN_MODEL_CODEC(extern, GatewayPage);   // in gateway.h, and without extern in gateway.cpp
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "client/models/catalogue.h"
 #include "client/models/codec.h"
-#include "client/models/gateway.h"
-#include "client/models/virtual_connection.h"
 
 namespace qn::client::models {
 
@@ -27,6 +33,13 @@ struct PageLink : ModelMethods<PageLink> {
   bool operator==(const PageLink&) const = default;
 };
 
+// A name given to a template as text ("gateways").
+template <std::size_t N>
+struct Name {
+  constexpr Name(const char (&text)[N]) { std::copy_n(text, N, chars); }  // NOLINT: made from a literal
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+  char chars[N]{};
+};
 
 // The members every envelope shares, with their constraints.
 namespace page {
@@ -35,121 +48,54 @@ inline constexpr Rules kTotalCount{.minimum = 0};
 inline constexpr Rules kItems{.required = true};
 }  // namespace page
 
-struct GatewayPage : ModelMethods<GatewayPage> {
+// One page of `Item` records under `key`; `type_name` is the service's
+// schema name that decoding errors show, `validation_prefix` the name that
+// validation failures start with.
+template <class Item, Name key, Name type_name, Name validation_prefix>
+struct Page : ModelMethods<Page<Item, key, type_name, validation_prefix>> {
   std::optional<PageLink> First;
-  std::optional<std::vector<Gateway>> Gateways;
+  std::optional<std::vector<Item>> Items;
   std::int64_t Limit = 0;
   std::optional<PageLink> Next;  // absent on the last page
   std::optional<std::int64_t> TotalCount;
 
-  static constexpr std::string_view kTypeName = "GetGatewaysOKBody";
-  static constexpr std::string_view kValidationPrefix = "getGatewaysOK";
+  static constexpr std::string_view kItemsKey = key.view();
+  static constexpr std::string_view kTypeName = type_name.view();
+  static constexpr std::string_view kValidationPrefix = validation_prefix.view();
+
   static constexpr auto Fields() {
-    using R = GatewayPage;
-    return std::tuple{
-        Member("first", &R::First, kOmit),
-        Member("gateways", &R::Gateways, kAlways, page::kItems),
-        Member("limit", &R::Limit, kOmit, page::kLimit),
-        Member("next", &R::Next, kOmit),
-        Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
-    };
+    static_assert(before("", "first") || before("first", "limit") || before("limit", "next") ||
+                      before("next", "total_count") || before("total_count", ""),
+                  "the item list's key is one of the shared members' keys");
+    using R = Page;
+    constexpr auto first = Member("first", &R::First, kOmit);
+    constexpr auto limit = Member("limit", &R::Limit, kOmit, page::kLimit);
+    constexpr auto next = Member("next", &R::Next, kOmit);
+    constexpr auto total_count = Member("total_count", &R::TotalCount, kOmit, page::kTotalCount);
+    constexpr auto items = Member(kItemsKey, &R::Items, kAlways, page::kItems);
+    return std::tuple_cat(ItemsIf<before("", "first")>(items), std::tuple{first},
+                          ItemsIf<before("first", "limit")>(items), std::tuple{limit},
+                          ItemsIf<before("limit", "next")>(items), std::tuple{next},
+                          ItemsIf<before("next", "total_count")>(items), std::tuple{total_count},
+                          ItemsIf<before("total_count", "")>(items));
   }
-  bool operator==(const GatewayPage&) const = default;
-};
+  bool operator==(const Page&) const = default;
 
-struct VirtualConnectionPage : ModelMethods<VirtualConnectionPage> {
-  std::optional<PageLink> First;
-  std::int64_t Limit = 0;
-  std::optional<PageLink> Next;
-  std::optional<std::int64_t> TotalCount;
-  std::optional<std::vector<VirtualConnection>> VirtualConnections;
-
-  static constexpr std::string_view kTypeName = "GetGatewaysGatewayIDVirtualConnectionsOKBody";
-  static constexpr std::string_view kValidationPrefix = "getGatewaysGatewayIdVirtualConnectionsOK";
-  static constexpr auto Fields() {
-    using R = VirtualConnectionPage;
-    return std::tuple{
-        Member("first", &R::First, kOmit),
-        Member("limit", &R::Limit, kOmit, page::kLimit),
-        Member("next", &R::Next, kOmit),
-        Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
-        Member("virtual_connections", &R::VirtualConnections, kAlways, page::kItems),
-    };
+ private:
+  // Whether the item list's key sorts between `after` and `up_to` ("" for either end).
+  static constexpr bool before(std::string_view after, std::string_view up_to) {
+    return (after.empty() || after < kItemsKey) && (up_to.empty() || kItemsKey < up_to);
   }
-  bool operator==(const VirtualConnectionPage&) const = default;
-};
-
-struct LocationPage : ModelMethods<LocationPage> {
-  std::optional<PageLink> First;
-  std::int64_t Limit = 0;
-  std::optional<std::vector<models::Locations>> Locations;
-  std::optional<PageLink> Next;
-  std::optional<std::int64_t> TotalCount;
-
-  static constexpr std::string_view kTypeName = "GetOfferingTypesOfferingTypeLocationsOKBody";
-  static constexpr std::string_view kValidationPrefix = "getOfferingTypesOfferingTypeLocationsOK";
-  static constexpr auto Fields() {
-    using R = LocationPage;
-    return std::tuple{
-        Member("first", &R::First, kOmit),
-        Member("limit", &R::Limit, kOmit, page::kLimit),
-        Member("locations", &R::Locations, kAlways, page::kItems),
-        Member("next", &R::Next, kOmit),
-        Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
-    };
+  template <bool here, class F>
+  static constexpr auto ItemsIf(F field) {
+    if constexpr (here) {
+      return std::tuple{field};
+    } else {
+      return std::tuple{};
+    }
   }
-  bool operator==(const LocationPage&) const = default;
-};
-
-struct CrossConnectRouterPage : ModelMethods<CrossConnectRouterPage> {
-  std::optional<std::vector<CrossConnectRouter>> CrossConnectRouters;
-  std::optional<PageLink> First;
-  std::int64_t Limit = 0;
-  std::optional<PageLink> Next;
-  std::optional<std::int64_t> TotalCount;
-
-  static constexpr std::string_view kTypeName = "GetLocationsNameOfferingTypesTypeOKBody";
-  static constexpr std::string_view kValidationPrefix = "getLocationsNameOfferingTypesTypeOK";
-  static constexpr auto Fields() {
-    using R = CrossConnectRouterPage;
-    return std::tuple{
-        Member("cross_connect_routers", &R::CrossConnectRouters, kAlways, page::kItems),
-        Member("first", &R::First, kOmit),
-        Member("limit", &R::Limit, kOmit, page::kLimit),
-        Member("next", &R::Next, kOmit),
-        Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
-    };
-  }
-  bool operator==(const CrossConnectRouterPage&) const = default;
-};
-
-struct OfferingSpeedPage : ModelMethods<OfferingSpeedPage> {
-  std::optional<PageLink> First;
-  std::int64_t Limit = 0;
-  std::optional<PageLink> Next;
-  std::optional<std::vector<OfferingSpeed>> Speeds;
-  std::optional<std::int64_t> TotalCount;
-
-  static constexpr std::string_view kTypeName = "GetOfferingTypesOfferingTypeSpeedsOKBody";
-  static constexpr std::string_view kValidationPrefix = "getOfferingTypesOfferingTypeSpeedsOK";
-  static constexpr auto Fields() {
-    using R = OfferingSpeedPage;
-    return std::tuple{
-        Member("first", &R::First, kOmit),
-        Member("limit", &R::Limit, kOmit, page::kLimit),
-        Member("next", &R::Next, kOmit),
-        Member("speeds", &R::Speeds, kAlways, page::kItems),
-        Member("total_count", &R::TotalCount, kOmit, page::kTotalCount),
-    };
-  }
-  bool operator==(const OfferingSpeedPage&) const = default;
 };
 
 QN_MODEL_CODEC(extern, PageLink);
-QN_MODEL_CODEC(extern, GatewayPage);
-QN_MODEL_CODEC(extern, VirtualConnectionPage);
-QN_MODEL_CODEC(extern, LocationPage);
-QN_MODEL_CODEC(extern, CrossConnectRouterPage);
-QN_MODEL_CODEC(extern, OfferingSpeedPage);
 
 }  // namespace qn::client::models

@@ -63,9 +63,10 @@ struct PostGatewaysBody : ModelMethods<PostGatewaysBody> {
   bool operator==(const PostGatewaysBody&) const = default;
 };
 
-// Every update sends `global`: the caller's chosen global-routing value.
+// An update changes only what it carries: `global` goes out when it is set
+// (false included), the texts and the speed when they are not empty.
 struct PatchGatewaysIDBody : ModelMethods<PatchGatewaysIDBody> {
-  bool Global = false;
+  std::optional<bool> Global;
   std::string LoaRejectReason;
   std::string Name;
   std::string OperationalStatus;  // "loa_accepted" or "loa_rejected"
@@ -76,7 +77,7 @@ struct PatchGatewaysIDBody : ModelMethods<PatchGatewaysIDBody> {
   static constexpr auto Fields() {
     using R = PatchGatewaysIDBody;
     return std::tuple{
-        Member("global", &R::Global, kAlways),
+        Member("global", &R::Global, kOmit),
         Member("loa_reject_reason", &R::LoaRejectReason, kOmit),
         Member("name", &R::Name, kOmit),
         Member("operational_status", &R::OperationalStatus, kOmit, {.one_of = "loa_accepted|loa_rejected"}),

@@ -147,7 +147,12 @@ class EventDecoder {
         return std::exchange(next_, Slot{});
       case Frame::Kind::kList:
         // After a failing item the rest is only read.
-        return f.problems.empty() ? f.list->append(f.target) : Slot{};
+        if (!f.problems.empty()) return {};
+        if (f.items >= f.list->max_items) {
+          Report(Problem{"", "more than " + std::to_string(f.list->max_items) + " items, over 256 MiB of records"});
+          return {};
+        }
+        return f.list->append(f.target);
       case Frame::Kind::kSkip:
         break;
     }

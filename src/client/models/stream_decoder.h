@@ -79,10 +79,16 @@ struct RecordOps {
   Slot (*member)(void* record, std::size_t index);
 };
 
-// A list: appends an empty item and returns its slot.
+// A list: appends an empty item and returns its slot. A list holds at most
+// `max_items` items: one more fails the list, so that a reply of many tiny
+// items cannot make records many times its own size.
 struct ListOps {
   Slot (*append)(void* list);
+  std::size_t max_items = static_cast<std::size_t>(-1);
 };
+
+// The memory a decoded list may take, counted as its items' size.
+inline constexpr std::size_t kMaxDecodedListBytes = std::size_t{256} << 20;
 
 // The failure text for a value of the wrong kind, e.g. "expected a string,
 // got number 7".

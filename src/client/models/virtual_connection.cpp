@@ -3,5 +3,6 @@
 namespace qn::client::models {
 
 QN_MODEL_CODEC(, VirtualConnection);
+QN_MODEL_CODEC(, VirtualConnectionPage);
 
 }  // namespace qn::client::models

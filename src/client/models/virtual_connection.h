@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/models/codec.h"
+#include "client/models/page_envelopes.h"
 
 namespace qn::client::models {
 
@@ -35,5 +36,9 @@ struct VirtualConnection : ModelMethods<VirtualConnection> {
 };
 
 QN_MODEL_CODEC(extern, VirtualConnection);
+
+using VirtualConnectionPage = Page<VirtualConnection, "virtual_connections", "GetGatewaysGatewayIDVirtualConnectionsOKBody",
+                                   "getGatewaysGatewayIdVirtualConnectionsOK">;
+QN_MODEL_CODEC(extern, VirtualConnectionPage);
 
 }  // namespace qn::client::models

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "client/api_client/api_client.h"
-#include "client/models/page_envelopes.h"
+#include "client/models/catalogue.h"
 #include "client/operation/params.h"
 #include "client/operation/reader.h"
 #include "client/operation/results.h"
@@ -55,8 +55,3 @@ using GetOfferingTypesOfferingTypeSpeedsInternalServerError =
     op::Failure<GetOfferingTypesOfferingTypeSpeedsOperation, 500>;
 
 }  // namespace qn::client::offering_speeds
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<offering_speeds::GetOfferingTypesOfferingTypeSpeedsOperation>;
-}  // namespace qn::client::operation

@@ -10,7 +10,6 @@
 #include <tuple>
 
 #include "client/api_client/api_client.h"
-#include "client/models/page_envelopes.h"
 #include "client/models/request_bodies.h"
 #include "client/models/virtual_connection.h"
 #include "client/operation/params.h"
@@ -150,12 +149,3 @@ using DeleteGatewaysGatewayIDVirtualConnectionsIDNotFound =
     op::Failure<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation, 404>;
 
 }  // namespace qn::client::virtual_connections
-
-// Each reader is instantiated once, in the module's client.
-namespace qn::client::operation {
-extern template class Reader<virtual_connections::GetGatewaysGatewayIDVirtualConnectionsOperation>;
-extern template class Reader<virtual_connections::GetGatewaysGatewayIDVirtualConnectionsIDOperation>;
-extern template class Reader<virtual_connections::PostGatewaysGatewayIDVirtualConnectionsOperation>;
-extern template class Reader<virtual_connections::PatchGatewaysGatewayIDVirtualConnectionsIDOperation>;
-extern template class Reader<virtual_connections::DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>;
-}  // namespace qn::client::operation

@@ -30,4 +30,8 @@ sdk::Status HelpCommand::Run(sdk::cli::Invocation& invocation) {
            {{"Command", words}, {"App", context_.CLIName()}})));
 }
 
+sdk::Status RunHelp(const ActionScope& scope, sdk::cli::Invocation& invocation) {
+  return HelpCommand(scope.ui, scope.context).Run(invocation);
+}
+
 }  // namespace qn::plugin::commands

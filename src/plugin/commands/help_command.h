@@ -1,6 +1,7 @@
 // The "help" command: the namespace overview, or the help of one command.
 #pragma once
 
+#include "plugin/commands/action.h"
 #include "sdk/cli/command.h"
 #include "sdk/plugin/plugin_context.h"
 #include "sdk/terminal/ui.h"
@@ -19,5 +20,8 @@ class HelpCommand {
   [[maybe_unused]] sdk::terminal::UI& ui_;
   sdk::plugin::PluginContext& context_;
 };
+
+// The action of "help".
+sdk::Status RunHelp(const ActionScope& scope, sdk::cli::Invocation& invocation);
 
 }  // namespace qn::plugin::commands

@@ -4,11 +4,26 @@
 #include <array>
 #include <string_view>
 
+#include "plugin/commands/action.h"
+#include "plugin/commands/completion_notices/completion_notice.h"
+#include "plugin/commands/gateways/gateway.h"
+#include "plugin/commands/help_command.h"
+#include "plugin/commands/loas/loas.h"
+#include "plugin/commands/locations/locations.h"
+#include "plugin/commands/offering_speeds/offering_speeds.h"
+#include "plugin/commands/virtual_connections/virtual_connection.h"
 #include "plugin/i18n/translate.h"
 
 namespace qn::plugin::metadata {
 namespace {
 
+using commands::Run;
+using commands::completion_notices::CompletionNotice;
+using commands::gateways::Gateway;
+using commands::loas::LOAS;
+using commands::locations::Locations;
+using commands::offering_speeds::OfferingSpeeds;
+using commands::virtual_connections::VirtualConnection;
 using i18n::T;
 
 struct FlagEntry {
@@ -69,30 +84,33 @@ struct CommandEntry {
   std::string_view description;
   std::string_view arguments;                     // follows the command name in the usage line
   std::array<const FlagEntry*, kMaxFlags> flags;  // in order; the unused rest is null
+  commands::Action action;                        // what the command does when it runs
 };
 
 // Grouped by family; the catalogue lists them sorted by name.
 constexpr CommandEntry kServiceCommands[] = {
     {"virtual-connections", "vcs", "VirtualConnections", "List all Virtual Connections",
-     " GATEWAY_ID [--output format]", {&kOutputFormat}},
+     " GATEWAY_ID [--output format]", {&kOutputFormat}, Run<&VirtualConnection::List>},
     {"virtual-connection", "vc", "VirtualConnections", "View details of a Virtual Connection",
-     " GATEWAY_ID VIRTUAL_CONNECTION_ID [--output format]", {&kOutputFormat}},
+     " GATEWAY_ID VIRTUAL_CONNECTION_ID [--output format]", {&kOutputFormat}, Run<&VirtualConnection::Get>},
     {"virtual-connection-create", "vcc", "VirtualConnections", "Create a Virtual Connection",
      " GATEWAY_ID --type TYPE --network-id NETWORK_ID --name VIRTUAL_CONNECTION_NAME [--output format]",
-     {&kVirtualConnectionType, &kVirtualConnectionNetworkID, &kVirtualConnectionName, &kOutputFormat}},
+     {&kVirtualConnectionType, &kVirtualConnectionNetworkID, &kVirtualConnectionName, &kOutputFormat},
+     Run<&VirtualConnection::Create>},
     {"virtual-connection-delete", "vcd", "VirtualConnections", "Delete a Virtual Connection",
-     " GATEWAY_ID VIRTUAL_CONNECTION_ID", {&kForce}},
+     " GATEWAY_ID VIRTUAL_CONNECTION_ID", {&kForce}, Run<&VirtualConnection::Delete>},
     {"virtual-connection-update", "vcu", "VirtualConnections", "Updates a Virtual Connection",
      " GATEWAY_ID VIRTUAL_CONNECTION_ID [--name NAME] [--status STATUS] [--output format]",
-     {&kVirtualConnectionName, &kVirtualConnectionStatus, &kOutputFormat}},
+     {&kVirtualConnectionName, &kVirtualConnectionStatus, &kOutputFormat}, Run<&VirtualConnection::Set>},
     {"virtual-connection-wait", "vcw", "VirtualConnections", "Wait for a Virtual Connection to reach a status",
      " GATEWAY_ID VIRTUAL_CONNECTION_ID --status STATUS [--timeout SECONDS] [--interval SECONDS] [--output format]",
-     {&kWaitStatus, &kWaitTimeout, &kWaitInterval, &kOutputFormat}},
+     {&kWaitStatus, &kWaitTimeout, &kWaitInterval, &kOutputFormat}, Run<&VirtualConnection::Wait>},
 
-    {"loa", "", "LOA", "Download LOA for a specified gateway", " GATEWAY_ID", {&kOutputDir}},
+    {"loa", "", "LOA", "Download LOA for a specified gateway", " GATEWAY_ID", {&kOutputDir}, Run<&LOAS::Get>},
 
-    {"gateways", "gws", "Gateways", "List all Gateways", " [--output format]", {&kOutputFormat}},
-    {"gateway", "gw", "Gateways", "View details of a Gateway", " GATEWAY_ID [--output format]", {&kOutputFormat}},
+    {"gateways", "gws", "Gateways", "List all Gateways", " [--output format]", {&kOutputFormat}, Run<&Gateway::List>},
+    {"gateway", "gw", "Gateways", "View details of a Gateway", " GATEWAY_ID [--output format]", {&kOutputFormat},
+     Run<&Gateway::Get>},
     {"gateway-create", "gwc", "Gateways", "Create a Gateway",
      " GATEWAY_NAME --bgp-asn BGP_ASN --cross-connect-router CROSS_CONNECT_ROUTER  --location-name LOCATION_NAME"
      " --speed-mbps SPEED_MBPS --type TYPE [--global] [--metered] [--bgp-base-cidr BGP_IP_CIDR]"
@@ -100,36 +118,40 @@ constexpr CommandEntry kServiceCommands[] = {
      " [--carrier-name CARRIER_NAME] [--customer-name CUSTOMER_NAME] [--output format]",
      {&kGatewayBgpAsn, &kGatewayCrossConnectRouter, &kGatewayCreateGlobal, &kGatewayLocationName,
       &kGatewayCreateMetered, &kGatewaySpeedMbps, &kGatewayType, &kGatewayBgpBaseCidr, &kGatewayBgpZefraCidr,
-      &kGatewayBgpCerCidr, &kResourceGroupID, &kGatewayCarrierName, &kGatewayCustomerName, &kOutputFormat}},
-    {"gateway-delete", "gwd", "Gateways", "Delete a Gateway", " GATEWAY_ID", {&kForce}},
+      &kGatewayBgpCerCidr, &kResourceGroupID, &kGatewayCarrierName, &kGatewayCustomerName, &kOutputFormat},
+     Run<&Gateway::Create>},
+    {"gateway-delete", "gwd", "Gateways", "Delete a Gateway", " GATEWAY_ID", {&kForce}, Run<&Gateway::Delete>},
     {"gateway-update", "gwu", "Gateways", "Update a Gateway",
      " GATEWAY_ID [--global VALUE] [--name NAME] [--speed-mbps SPEED_MBPS] [--loa-reject-reason LOA_REJECT_REASON]"
      " [--operational-status OPERATION_STATUS] [--output format]",
      {&kGatewayGlobal, &kGatewayName, &kGatewaySpeedMbps, &kGatewayLOARejectReason, &kGatewayOperationalStatus,
-      &kOutputFormat}},
+      &kOutputFormat}, Run<&Gateway::Set>},
     {"gateway-wait", "gww", "Gateways", "Wait for a Gateway to reach an operational status",
      " GATEWAY_ID --operational-status STATUS [--timeout SECONDS] [--interval SECONDS] [--output format]",
-     {&kWaitOperationalStatus, &kWaitTimeout, &kWaitInterval, &kOutputFormat}},
+     {&kWaitOperationalStatus, &kWaitTimeout, &kWaitInterval, &kOutputFormat}, Run<&Gateway::Wait>},
 
     {"completion-notice", "cn", "CompletionNotices", "Download Completion Notice for a specified gateway",
-     " GATEWAY_ID", {&kOutputDir}},
+     " GATEWAY_ID", {&kOutputDir}, Run<&CompletionNotice::Get>},
     {"completion-notice-update", "cnu", "CompletionNotices", "Update Completion Notice for a specified gateway",
-     " GATEWAY_ID", {&kInputDir}},
+     " GATEWAY_ID", {&kInputDir}, Run<&CompletionNotice::Put>},
 
     {"offering-speeds", "ospeeds", "OfferingSpeeds",
      "List all Offering Speeds for an offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING",
-     " OFFERING_TYPE [--output format]", {&kOutputFormat}},
+     " OFFERING_TYPE [--output format]", {&kOutputFormat}, Run<&OfferingSpeeds::List>},
 
     {"locations", "locs", "Locations",
      "Lists locations for Quillon offering type. OFFERING_TYPE can be one of DEDICATED|DEDICATED_HOSTING.",
-     " OFFERING_TYPE [--output format]", {&kOutputFormat}},
+     " OFFERING_TYPE [--output format]", {&kOutputFormat}, Run<&Locations::List>},
     {"location", "loc", "Locations",
      "Retrives location specific information for the given offering type. OFFERING_TYPE can be one of "
      "DEDICATED|DEDICATED_HOSTING.",
-     " NAME OFFERING_TYPE [--output format]", {&kOutputFormat}},
+     " NAME OFFERING_TYPE [--output format]", {&kOutputFormat}, Run<&Locations::Get>},
 };
 
-constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}};
+constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}, commands::RunHelp};
+
+static_assert(std::ranges::all_of(kServiceCommands, [](const CommandEntry& entry) { return entry.action != nullptr; }),
+              "every command of the catalogue has its action");
 
 // Catalogue order, fixed when the program is built: the service commands
 // sorted by name, then "help".
@@ -161,7 +183,7 @@ std::vector<Flag> Flags(const CommandEntry& entry, Make make) {
   return flags;
 }
 
-sdk::cli::Command CLICommand(const CommandEntry& entry) {
+sdk::cli::Command CLICommand(const CommandEntry& entry, const ActionBinder& bind) {
   sdk::cli::Command command;
   command.Name = entry.name;
   if (!entry.alias.empty()) command.Aliases.emplace_back(entry.alias);
@@ -171,6 +193,7 @@ sdk::cli::Command CLICommand(const CommandEntry& entry) {
   command.Flags = Flags<sdk::cli::Flag>(entry, [](const FlagEntry& flag) {
     return sdk::cli::Flag{std::string(flag.name), T(flag.help), flag.is_switch};
   });
+  if (bind) command.Action = bind(entry.action);
   return command;
 }
 
@@ -191,10 +214,10 @@ sdk::plugin::Command PluginCommand(const CommandEntry& entry) {
 
 std::string Cliprefix() { return std::string(kCliprefix); }
 
-std::vector<sdk::cli::Command> GetCLICommands() {
+std::vector<sdk::cli::Command> GetCLICommands(const ActionBinder& bind) {
   std::vector<sdk::cli::Command> commands;
   commands.reserve(kCatalogue.size());
-  for (const CommandEntry* entry : kCatalogue) commands.push_back(CLICommand(*entry));
+  for (const CommandEntry* entry : kCatalogue) commands.push_back(CLICommand(*entry, bind));
   return commands;
 }
 

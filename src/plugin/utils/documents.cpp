@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "client/gateways/operations.h"
 #include "sdk/config/file_error.h"
 #include "sdk/config/paths.h"
 #include "sdk/http/file_body_source.h"
@@ -14,12 +15,12 @@ namespace {
 constexpr unsigned kDocumentMode = 0644;  // rw-r--r--, less the umask
 }  // namespace
 
-sdk::Result<std::string> GatewayState(client::gateways::GatewayClient& client, const std::string& id,
+sdk::Result<std::string> GatewayState(client::operation::Client& client, const std::string& id,
                                       const std::string& version) {
   client::gateways::GetGatewaysIDParams params;
   params.ID = id;
   params.Version = version;
-  auto gateway = client.GetGatewaysID(&params);
+  auto gateway = client.Call<client::gateways::GetGatewaysIDOperation>(&params);
   if (!gateway) return std::unexpected(gateway.error());
   std::string status = gateway->Payload.OperationalStatus;
   for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

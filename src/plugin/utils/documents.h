@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/gateways/gateways_client.h"
+#include "client/operation/client.h"
 #include "sdk/config/replacing_file.h"
 #include "sdk/error.h"
 #include "sdk/http/transport.h"
@@ -16,7 +16,7 @@ namespace qn::plugin::utils {
 
 // The gateway's operational status, lower-cased. The lookup sends `version`
 // as the API version date, none when it is empty.
-sdk::Result<std::string> GatewayState(client::gateways::GatewayClient& client, const std::string& id,
+sdk::Result<std::string> GatewayState(client::operation::Client& client, const std::string& id,
                                       const std::string& version);
 
 // The file a downloaded document is written to as it arrives, opened before

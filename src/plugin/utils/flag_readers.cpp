@@ -2,6 +2,7 @@
 
 #include "plugin/errors/invalid_usage_error.h"
 #include "plugin/i18n/translate.h"
+#include "sdk/cli/flag_parser.h"
 #include "sdk/text/integer.h"
 
 namespace qn::plugin::utils {
@@ -23,13 +24,27 @@ sdk::Result<std::string> ReadStringFlag(const sdk::cli::Invocation& invocation, 
 sdk::Result<std::int64_t> ReadIntFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
                                       std::string_view shown_name) {
   if (!invocation.IsSet(flag)) return Missing(shown_name);
-  return sdk::text::ParseCInteger(invocation.String(flag)).value_or(0);
+  const std::string& text = invocation.String(flag);
+  if (text.empty()) return 0;
+  if (auto number = sdk::text::ParseCInteger(text)) return *number;
+  return sdk::Fail(MalformedFlagError(i18n::T("Flag '--{{.Flag}}' must be a whole number: {{.Value}}",
+                                              {{"Flag", std::string(flag)}, {"Value", text}})));
 }
 
 sdk::Result<bool> ReadSwitchFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
                                  std::string_view shown_name) {
   if (!invocation.IsSet(flag)) return Missing(shown_name);
   return invocation.Bool(flag);
+}
+
+sdk::Result<bool> ReadBoolTextFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
+                                   std::string_view shown_name) {
+  if (!invocation.IsSet(flag)) return Missing(shown_name);
+  const std::string& text = invocation.String(flag);
+  if (text.empty()) return false;
+  if (auto value = sdk::cli::ParseBool(text)) return *value;
+  return sdk::Fail(MalformedFlagError(
+      i18n::T("Flag '--{{.Flag}}' must be true or false: {{.Value}}", {{"Flag", std::string(flag)}, {"Value", text}})));
 }
 
 }  // namespace qn::plugin::utils

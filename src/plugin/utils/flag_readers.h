@@ -12,10 +12,25 @@
 #include <string>
 #include <string_view>
 
+#include "plugin/errors/invalid_usage_error.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 
 namespace qn::plugin::utils {
+
+// A flag given with a value its reader cannot take ("1G" for a number,
+// "ture" for a true-or-false text).
+class MalformedFlagError : public errors::InvalidUsageError {
+ public:
+  using InvalidUsageError::InvalidUsageError;
+};
+
+// Whether `read` failed because the flag's value was malformed (rather than
+// because the flag was not given).
+template <class T>
+bool IsMalformed(const sdk::Result<T>& read) {
+  return !read && read.error().template Is<MalformedFlagError>();
+}
 
 // The generic readers: `flag` is the flag's name on the command line,
 // `shown_name` the name the missing-flag message uses.
@@ -25,6 +40,10 @@ sdk::Result<std::int64_t> ReadIntFlag(const sdk::cli::Invocation& invocation, st
                                       std::string_view shown_name);
 sdk::Result<bool> ReadSwitchFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
                                  std::string_view shown_name);
+// A value flag holding true or false as text: "1", "t", "T", "TRUE", "true",
+// "True" or "0", "f", "F", "FALSE", "false", "False"; the empty text is false.
+sdk::Result<bool> ReadBoolTextFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
+                                   std::string_view shown_name);
 
 // The readers of the commands, by flag.
 inline sdk::Result<std::string> GetNetworkID(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "network-id", "network-id"); }
@@ -34,7 +53,7 @@ inline sdk::Result<std::string> GetInputDirPath(const sdk::cli::Invocation& i) {
 inline sdk::Result<std::int64_t> GetBgpAsn(const sdk::cli::Invocation& i) { return ReadIntFlag(i, "bgp-asn", "bgp-asn"); }
 inline sdk::Result<std::string> GetCrossConnectRouter(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "cross-connect-router", "cross-connect-router"); }
 inline sdk::Result<bool> GetGlobal(const sdk::cli::Invocation& i) { return ReadSwitchFlag(i, "global", "global"); }
-inline sdk::Result<std::string> GetGlobalValue(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "global", "global"); }
+inline sdk::Result<bool> GetGlobalValue(const sdk::cli::Invocation& i) { return ReadBoolTextFlag(i, "global", "global"); }
 inline sdk::Result<std::string> GetName(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "name", "name"); }
 inline sdk::Result<std::string> GetProvider(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "provider", "provider"); }
 inline sdk::Result<std::int64_t> GetSpeedMbps(const sdk::cli::Invocation& i) { return ReadIntFlag(i, "speed-mbps", "speed-mbps"); }

@@ -44,7 +44,8 @@ sdk::Error ListTooLargeError(std::size_t max_bytes);
 // the first page) and returns the page as read (the envelope and the size
 // of its reply); paging ends when GetNext of a page's next link is empty.
 // The first failure ends it, and so does a start token that comes round
-// again, a page beyond kMaxPages, or replies beyond `max_bytes` in all.
+// again, a page beyond kMaxPages, or replies and their items' records
+// beyond `max_bytes` in all.
 template <class Envelope, class Item, class Fetch>
   requires std::is_invocable_r_v<sdk::Result<client::operation::PayloadResult<Envelope>>, Fetch&, const std::string&>
 sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Envelope::*items, Fetch&& fetch,
@@ -57,9 +58,12 @@ sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Env
     if (pages == kMaxPages) return std::unexpected(TooManyPagesError());
     sdk::Result<client::operation::PayloadResult<Envelope>> read = fetch(start);
     if (!read) return std::unexpected(read.error());
-    bytes += read->BodyBytes;
-    if (bytes > max_bytes) return std::unexpected(ListTooLargeError(max_bytes));
     Envelope& page = read->Payload;
+    // The replies and the records made of them: a reply of many small items
+    // makes records many times its size.
+    bytes += read->BodyBytes;
+    if (auto& page_items = page.*items) bytes += page_items->size() * sizeof(Item);
+    if (bytes > max_bytes) return std::unexpected(ListTooLargeError(max_bytes));
     // The list's length as the first page gives it: room for the whole list
     // at once (only what is filled is ever touched), at most kMaxReserved.
     if constexpr (requires { page.TotalCount; }) {
@@ -67,7 +71,9 @@ sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Env
         all.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*page.TotalCount, kMaxReserved)));
       }
     }
-    if (auto& page_items = page.*items) {
+    if (auto& page_items = page.*items; page_items && all.empty() && all.capacity() < page_items->size()) {
+      all = std::move(*page_items);  // a first page larger than the room made: its items stay where they are
+    } else if (page_items) {
       all.insert(all.end(), std::make_move_iterator(page_items->begin()), std::make_move_iterator(page_items->end()));
     }
     requested.insert(std::move(start));

@@ -26,11 +26,15 @@ errors::InvalidUsageError NewMissingMultipleFlagsError(const std::vector<std::st
   return errors::InvalidUsageError(T("Options {{.Flags}} are missing.", {{"Flags", QuotedFlagList(flags)}}));
 }
 
-sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, size_t count, const std::string& input) {
-  if (invocation.Args().size() == count) return {};
-  const i18n::TemplateData data{{"Input", input}};
-  return sdk::Fail(errors::InvalidUsageError(count == 1 ? T("{{.Input}} is required.", data)
-                                                        : T("{{.Input}} are required.", data)));
+sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, std::string_view name) {
+  if (invocation.Args().size() == 1) return {};
+  return sdk::Fail(errors::InvalidUsageError(T("{{.Input}} is required.", {{"Input", std::string(name)}})));
+}
+
+sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, std::string_view first, std::string_view second) {
+  if (invocation.Args().size() == 2) return {};
+  return sdk::Fail(errors::InvalidUsageError(
+      T("{{.First}} and {{.Second}} are required.", {{"First", std::string(first)}, {"Second", std::string(second)}})));
 }
 
 }  // namespace qn::plugin::utils

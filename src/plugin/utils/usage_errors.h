@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/errors/invalid_usage_error.h"
@@ -21,9 +22,13 @@ errors::InvalidUsageError NewAtLeastOneFlagsError(const std::string& flag1, cons
 // "Options '--a', '--b' are missing."
 errors::InvalidUsageError NewMissingMultipleFlagsError(const std::vector<std::string>& flags);
 
-// Nothing when the command got exactly `count` positional arguments;
-// otherwise the usage error "INPUT is required." (one argument) or
-// "INPUT are required." (more), `input` naming them as the usage line does.
-sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, size_t count, const std::string& input);
+// Nothing when the command got exactly one positional argument; otherwise
+// the usage error "NAME is required.", `name` as the usage line writes it.
+sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, std::string_view name);
+
+// Nothing when the command got exactly two positional arguments; otherwise
+// the usage error "FIRST and SECOND are required." (the joining word comes
+// from the message catalogue, the names stay as given).
+sdk::Status RequireArguments(const sdk::cli::Invocation& invocation, std::string_view first, std::string_view second);
 
 }  // namespace qn::plugin::utils

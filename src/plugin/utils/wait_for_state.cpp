@@ -1,6 +1,5 @@
 #include "plugin/utils/wait_for_state.h"
 
-#include <charconv>
 #include <optional>
 #include <random>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "plugin/errors/invalid_usage_error.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/fail_got_error.h"
+#include "plugin/utils/flag_readers.h"
 #include "plugin/utils/progress.h"
 #include "sdk/http/transport_error.h"
 #include "sdk/terminal/control_escapes.h"
@@ -37,16 +37,14 @@ int ReplyStatus(const sdk::Error& error) {
 sdk::Result<std::chrono::seconds> ReadSeconds(const sdk::cli::Invocation& invocation, std::string_view flag,
                                               std::chrono::seconds fallback) {
   if (!invocation.IsSet(flag)) return fallback;
-  const std::string text = invocation.String(flag);
-  long long seconds = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || seconds < 1) {
-    return sdk::Fail(errors::InvalidUsageError(
-        T("Flag '{{.Flag}}' must be a whole number of seconds, at least 1: {{.Value}}",
-          {{"Flag", "--" + std::string(flag)}, {"Value", sdk::terminal::EscapeControls(text)}})));
+  auto seconds = ReadIntFlag(invocation, flag, flag);
+  if (!seconds) return sdk::Fail(seconds.error());
+  if (*seconds < 1) {
+    return sdk::Fail(MalformedFlagError(T("Flag '--{{.Flag}}' must be at least 1: {{.Value}}",
+                                          {{"Flag", std::string(flag)}, {"Value", invocation.String(flag)}})));
   }
   // Beyond a century nobody waits; the clock's arithmetic stays in range.
-  return std::chrono::seconds(std::min(seconds, 100LL * 366 * 86400));
+  return std::chrono::seconds(std::min<std::int64_t>(*seconds, std::int64_t{100} * 366 * 86400));
 }
 
 // The pause before the next read: the interval, give or take a tenth.

@@ -54,7 +54,8 @@ Result<int> App::Run(const std::vector<std::string>& argv) const {
     return std::unexpected(parsed.error());
   }
   if (parsed->values[0] == "true") {
-    WriteOut(Name + " version " + Version + "\n");
+    std::string line = Name + " version " + Version + "\n";
+    WriteOut(help_filter ? help_filter(std::move(line)) : line);
     return 0;
   }
   if (parsed->args.empty()) {

@@ -22,7 +22,7 @@ class App {
   std::string Version;
   std::vector<Command> Commands;
   HelpTexts help_texts;
-  // Applied to every rendered help text before it is written.
+  // Applied to every rendered help text, and to the version line, before it is written.
   std::function<std::string(std::string)> help_filter;
   // The line (with its line break) written to the error stream after an
   // unknown command or flag when a known one is close: the suggestion is the

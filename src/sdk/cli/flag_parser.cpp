@@ -8,6 +8,8 @@ namespace {
 
 std::unexpected<Error> FlagFailure(std::string text) { return Fail(FlagError(std::move(text))); }
 
+}  // namespace
+
 std::optional<bool> ParseBool(std::string_view text) {
   static constexpr std::array<std::string_view, 6> kTrue = {"1", "t", "T", "TRUE", "true", "True"};
   static constexpr std::array<std::string_view, 6> kFalse = {"0", "f", "F", "FALSE", "false", "False"};
@@ -17,6 +19,8 @@ std::optional<bool> ParseBool(std::string_view text) {
     if (text == word) return false;
   return std::nullopt;
 }
+
+namespace {
 
 // Which declared flag, and which of its names, a typed name refers to.
 struct Match {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/cli/flag.h"
@@ -42,6 +43,10 @@ class FlagError : public TextError {
  private:
   std::string undefined_flag_;
 };
+
+// The spellings of true ("1", "t", "T", "TRUE", "true", "True") and false
+// ("0", "f", "F", "FALSE", "false", "False"); none for any other text.
+std::optional<bool> ParseBool(std::string_view text);
 
 // Errors are FlagErrors.
 Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std::string> args,

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <expected>
 #include <random>
 #include <string_view>
 
 #include "sdk/config/paths.h"
+#include "sdk/i18n/translate.h"
 
 namespace qn::sdk::config {
 namespace {
@@ -76,21 +78,52 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 // rename, and the kernel drops that lock when the writer dies. So a
 // temporary file of ours that nobody holds is a leftover of a killed writer:
 // it may hold a live session, and it goes.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
+void RemoveStaleTemporariesIn(int folder_fd, const std::string& prefix) {
+  int listed = ::dup(folder_fd);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return;
+  }
+  ::rewinddir(dir);
   while (const dirent* entry = ::readdir(dir)) {
     if (!IsTemporaryName(entry->d_name, prefix)) continue;
-    int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+      ::unlinkat(folder_fd, entry->d_name, 0);
     }
     ::close(fd);
   }
   ::closedir(dir);
+}
+
+// A new temporary file for `target_name` in the open folder, made with
+// `mode` (less the umask, as any new file) and locked by us. A cleaner may
+// remove the file between its creation and our lock; then we make another.
+// On failure, the system's error number.
+std::expected<TemporaryFile, int> MakeTemporaryIn(int folder_fd, const std::string& target_name, unsigned mode) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryPrefix(target_name);
+    for (size_t i = 0; i < kTemporarySuffix; ++i) name += kLetters[random() % kLetters.size()];
+    int fd = ::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(mode));
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::unexpected(errno);
+    }
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_nlink > 0) return TemporaryFile{fd, std::move(name)};
+    ::close(fd);
+  }
+  return std::unexpected(EEXIST);
 }
 
 struct Temporary {
@@ -98,28 +131,17 @@ struct Temporary {
   std::string path;
 };
 
-// A new temporary file beside `target`, made with `mode` (less the umask, as
-// any new file) and locked by us. A cleaner may remove the file between its
-// creation and our lock; then we make another.
+// A new temporary file beside `target`, stale ones of the same target
+// removed first.
 Result<Temporary> CreateTemporary(const std::string& target, unsigned mode) {
-  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const std::string folder = ParentOf(target);
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = folder + "/" + TemporaryPrefix(target);
-    for (size_t i = 0; i < kTemporarySuffix; ++i) name += kLetters[random() % kLetters.size()];
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return FailWith("create a temporary file in", folder);
-    }
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_nlink > 0) return Temporary{fd, std::move(name)};
-    ::close(fd);
-  }
-  return FailWith("create a temporary file in", folder, EEXIST);
+  int folder_fd = OpenFolder(folder);
+  if (folder_fd < 0) return FailWith("create a temporary file in", folder);
+  RemoveStaleTemporariesIn(folder_fd, TemporaryPrefix(target));
+  auto created = MakeTemporaryIn(folder_fd, BaseOf(target), mode);
+  ::close(folder_fd);
+  if (!created) return FailWith("create a temporary file in", folder, created.error());
+  return Temporary{created->fd, folder + "/" + created->name};
 }
 
 void SyncFolder(const std::string& folder) {
@@ -132,11 +154,11 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::unexpected<Error> NotRegularFile(const std::string& path, unsigned mode) {
-  const char* kind = S_ISFIFO(mode)                   ? "a named pipe"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                                                      : "not a regular file";
-  return Fail(FileError("read", path, EINVAL, std::string("it is ") + kind + ", not a regular file"));
+  const std::string reason = S_ISFIFO(mode)                   ? i18n::T("it is a named pipe, not a regular file")
+                             : S_ISCHR(mode) || S_ISBLK(mode) ? i18n::T("it is a device, not a regular file")
+                             : S_ISSOCK(mode)                 ? i18n::T("it is a socket, not a regular file")
+                                                              : i18n::T("it is not a regular file");
+  return Fail(FileError("read", path, EINVAL, reason));
 }
 
 Status MakeDirs(const std::string& path, unsigned mode) {
@@ -209,7 +231,6 @@ Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) 
 
 Status WriteFileAtomically(const std::string& path, const std::string& content, bool replace, unsigned mode) {
   const std::string target = ResolveTarget(path);
-  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
   auto created = CreateTemporary(target, mode);
   if (!created) return std::unexpected(created.error());
   int fd = created->fd;
@@ -244,7 +265,6 @@ Status WriteFileAtomically(const std::string& path, const std::string& content, 
 
 Result<ReservedReplacement> ReservedReplacement::Make(const std::string& path, std::size_t bytes, unsigned mode) {
   const std::string target = ResolveTarget(path);
-  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
   auto created = CreateTemporary(target, mode);
   if (!created) return std::unexpected(created.error());
   ReservedReplacement reserved(path, target, created->path, created->fd);
@@ -299,11 +319,19 @@ Status ReservedReplacement::Commit(const std::string& content) {
   return {};
 }
 
-Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned mode) {
-  RemoveStaleTemporaries(ParentOf(target), TemporaryPrefix(target));
-  auto created = CreateTemporary(target, mode);
-  if (!created) return std::unexpected(created.error());
-  return TemporaryFile{created->fd, std::move(created->path)};
+int OpenFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder the user may enter and write but not list serves all the same.
+  if (fd < 0 && errno == EACCES) fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd;
+}
+
+Result<TemporaryFile> CreateTemporaryIn(int folder_fd, const std::string& folder, const std::string& target_name,
+                                        unsigned mode) {
+  RemoveStaleTemporariesIn(folder_fd, TemporaryPrefix(target_name));
+  auto created = MakeTemporaryIn(folder_fd, target_name, mode);
+  if (!created) return FailWith("create a temporary file in", folder, created.error());
+  return std::move(*created);
 }
 
 }  // namespace qn::sdk::config

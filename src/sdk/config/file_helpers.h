@@ -69,15 +69,22 @@ class ReservedReplacement {
   int fd_ = -1;            // open and locked until the rename or removal
 };
 
-// A temporary file made beside `target` for writing it under another name
-// first: "." + the target's name + ".tmp-" + six letters or digits, created
-// with O_EXCL and `mode` (less the umask), and locked while `fd` is open, so
-// no other writer takes it for a leftover. Leftovers of writers that were
+// The folder `folder` opened for the *at calls (openat, renameat, unlinkat),
+// links on the way followed; or -1 with errno set. Where the folder may be
+// entered but not listed, the descriptor serves those calls only.
+int OpenFolder(const std::string& folder);
+
+// A temporary file made in the open folder `folder_fd` (named `folder` in
+// failures) for writing `target_name` there under another name first: "." +
+// the target's name + ".tmp-" + six letters or digits (`name`), created with
+// O_EXCL and `mode` (less the umask), and locked while `fd` is open, so no
+// other writer takes it for a leftover. Leftovers of writers that were
 // killed are removed before it is made. Fails with the system's error.
 struct TemporaryFile {
   int fd = -1;
-  std::string path;
+  std::string name;
 };
-Result<TemporaryFile> CreateTemporaryBeside(const std::string& target, unsigned mode);
+Result<TemporaryFile> CreateTemporaryIn(int folder_fd, const std::string& folder, const std::string& target_name,
+                                        unsigned mode);
 
 }  // namespace qn::sdk::config

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "sdk/config/file_error.h"
+#include "sdk/i18n/translate.h"
 
 namespace qn::sdk::config {
 
@@ -31,8 +32,9 @@ Result<FileLock> FileLock::Exclusive(const std::string& path, std::chrono::milli
     if (code == EWOULDBLOCK) {
       auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
       return Fail(FileError("lock", path, ETIMEDOUT,
-                            "still held by another process after a wait of " + std::to_string(seconds) +
-                                " s (a stopped command holds it until it ends)"));
+                            i18n::T("still held by another process after a wait of {{.Seconds}} s "
+                                    "(a stopped command holds it until it ends)",
+                                    {{"Seconds", std::to_string(seconds)}})));
     }
     return Fail(FileError("lock", path, code));
   }

@@ -4,22 +4,29 @@
 // written this way, also while they are still arriving.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "sdk/error.h"
+#include "sdk/process/ending_signals.h"
 
 namespace qn::sdk::config {
 
 class ReplacingFile {
  public:
   // Prepares to replace `path`, or to create it with `new_file_mode` (less
-  // the umask) when nothing is there. An existing regular file keeps its
-  // mode, and one the user may not write is refused (the system's
-  // "Permission denied"), as a plain write would be. Whatever is at the
-  // name, a symbolic link included, is replaced by the new file and never
-  // followed; the folder, reached through links or not, is the one the path
-  // names. Every failure, a missing folder included, names `path`.
+  // the umask) when nothing is there. An existing regular file of the user
+  // keeps its permission bits (never setuid, setgid or sticky); one of
+  // another user is replaced by a new file of `new_file_mode`. One the user
+  // may not write is refused (the system's "Permission denied"), as a plain
+  // write would be. Whatever is at the name, a symbolic link included, is
+  // replaced by the new file and never followed. The folder, reached through
+  // links or not, is opened here: the temporary file is made, renamed and
+  // removed in that folder even if its name is swapped meanwhile. The
+  // temporary file goes when an ending signal (interrupt, termination,
+  // hang-up) ends the run. Every failure, a missing folder included, names
+  // `path`.
   static Result<ReplacingFile> Open(std::string path, unsigned new_file_mode);
 
   ReplacingFile(ReplacingFile&& other) noexcept;
@@ -37,13 +44,17 @@ class ReplacingFile {
   const std::string& path() const { return path_; }
 
  private:
-  ReplacingFile(std::string path, std::string temporary, int fd)
-      : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+  ReplacingFile(std::string path, int folder_fd, std::string name) noexcept
+      : path_(std::move(path)), folder_fd_(folder_fd), name_(std::move(name)) {}
   void Discard();
+  void CloseFolder();
 
   std::string path_;
-  std::string temporary_;
-  int fd_ = -1;  // open (and locked) until committed or discarded
+  int folder_fd_ = -1;     // the folder, open until the file is done with
+  std::string name_;       // the target's name in the folder
+  std::string temporary_;  // the temporary file's name in the folder
+  int fd_ = -1;            // open (and locked) until committed or discarded
+  std::unique_ptr<process::RemovedOnEndingSignal> removal_;
 };
 
 }  // namespace qn::sdk::config

@@ -37,8 +37,9 @@ FailureKind ClassifyTimeout(const CurlFailure& failure, const CurlTimeLimits& li
 FailureKind ClassifyCertificate(const CurlFailure& failure) {
   // libcurl checks the host name itself, after OpenSSL's chain check.
   if (failure.detail.find("target host name") != std::string_view::npos) return FailureKind::kHostnameMismatch;
-  if (IsUnknownAuthority(failure.verify_result)) return FailureKind::kUnknownAuthority;
-  if (failure.verify_result == 0 || failure.verify_result == kHostnameMismatch) return FailureKind::kHostnameMismatch;
+  const long result = failure.at_proxy ? failure.proxy_verify_result : failure.verify_result;
+  if (IsUnknownAuthority(result)) return FailureKind::kUnknownAuthority;
+  if (result == 0 || result == kHostnameMismatch) return FailureKind::kHostnameMismatch;
   return FailureKind::kInvalidCertificate;
 }
 

@@ -11,6 +11,7 @@
 
 #include "sdk/http/curl_failure.h"
 #include "sdk/http/curl_library.h"
+#include "sdk/http/environment_proxy.h"
 #include "sdk/i18n/translate.h"
 
 namespace qn::sdk::http {
@@ -258,19 +259,36 @@ namespace {
 
 using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
 
-// Sets every option of one exchange on a handle that starts afresh. The
-// header list lives in `headers` and the exchange's buffers in `exchange`,
-// both beyond the exchange. On failure, which option the library refused.
-std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const CurlOptions& options,
-                                      const Request& request, CurlTransport::Exchange& exchange, HeaderList& headers) {
-  std::optional<std::string> setopt_failure;
-  auto set = [&](CURLoption option, auto value) {
-    if (setopt_failure) return;
-    if (CURLcode code = lib.easy_setopt(curl, option, value); code != CURLE_OK) {
-      setopt_failure = "option " + std::to_string(static_cast<int>(option)) + ": " + lib.easy_strerror(code);
-    }
-  };
+// Sets options on one handle and keeps the first one the library refused.
+class OptionSetter {
+ public:
+  OptionSetter(const CurlLibrary& lib, CURL* curl) : lib_(lib), curl_(curl) {}
 
+  template <typename Value>
+  void operator()(CURLoption option, Value value) {
+    if (failure_) return;
+    if (CURLcode code = lib_.easy_setopt(curl_, option, value); code != CURLE_OK) {
+      failure_ = "option " + std::to_string(static_cast<int>(option)) + ": " + lib_.easy_strerror(code);
+    }
+  }
+
+  void Fail(std::string failure) {
+    if (!failure_) failure_ = std::move(failure);
+  }
+
+  const CurlLibrary& lib() const { return lib_; }
+  std::optional<std::string> TakeFailure() { return std::move(failure_); }
+
+ private:
+  const CurlLibrary& lib_;
+  CURL* curl_;
+  std::optional<std::string> failure_;
+};
+
+// Where to connect and how: the URL, protocol, limits, keep-alive and the
+// server's certificate.
+void SetConnectionOptions(OptionSetter& set, const CurlOptions& options, const Request& request,
+                          CurlTransport::Exchange& exchange) {
   set(CURLOPT_URL, request.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_PATH_AS_IS, 1L);
@@ -303,7 +321,18 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
     if (!ca_dir.empty()) set(CURLOPT_CAPATH, ca_dir.c_str());
   }
+  // An HTTPS proxy trusts the authorities the user gave for the service
+  // (what a corporate proxy's certificate is signed by), and is verified
+  // always: switching verification off is for the service alone.
+  set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  if (!ca_file.empty()) set(CURLOPT_PROXY_CAINFO, ca_file.c_str());
+  if (!ca_dir.empty()) set(CURLOPT_PROXY_CAPATH, ca_dir.c_str());
+}
 
+// The method and what is sent: a body source read while it goes out, or a
+// body held in memory.
+void SetBodyOptions(OptionSetter& set, const Request& request, CurlTransport::Exchange& exchange) {
   if (request.body_source) {
     const auto size = static_cast<curl_off_t>(request.body_source->Size());
     if (request.method == "POST") {
@@ -332,15 +361,17 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
       set(CURLOPT_POSTFIELDS, request.body.data());
     }
   }
+}
 
-  // The caller's headers, and nothing of the library's own: an empty
-  // "Name:" line removes a header libcurl would add, "Name;" sends an empty value.
+// The caller's headers, and nothing of the library's own: an empty
+// "Name:" line removes a header libcurl would add, "Name;" sends an empty value.
+void SetHeaderOptions(OptionSetter& set, const Request& request, HeaderList& headers) {
   auto append = [&](const std::string& line) {
-    if (curl_slist* list = lib.slist_append(headers.get(), line.c_str())) {
+    if (curl_slist* list = set.lib().slist_append(headers.get(), line.c_str())) {
       headers.release();
       headers.reset(list);
-    } else if (!setopt_failure) {
-      setopt_failure = "out of memory for the request headers";
+    } else {
+      set.Fail("out of memory for the request headers");
     }
   };
   for (const Header& header : request.headers) {
@@ -350,7 +381,10 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     if (!HasHeader(request.headers, name)) append(std::string(name) + ":");
   }
   set(CURLOPT_HTTPHEADER, headers.get());
+}
 
+// Where the reply's head and body go, and the watch on the TLS handshake.
+void SetReplyOptions(OptionSetter& set, const CurlOptions& options, CurlTransport::Exchange& exchange) {
   set(CURLOPT_WRITEFUNCTION, &CurlTransport::Exchange::OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(&exchange));
   set(CURLOPT_HEADERFUNCTION, &CurlTransport::Exchange::OnHeader);
@@ -360,21 +394,58 @@ std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const 
     set(CURLOPT_DEBUGDATA, static_cast<void*>(&exchange));
     set(CURLOPT_VERBOSE, 1L);
   }
-  return setopt_failure;
 }
 
-// What the library knows about the failed exchange on `curl`.
-CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail) {
+// Sets every option of one exchange on a handle that starts afresh. The
+// header list lives in `headers` and the exchange's buffers in `exchange`,
+// both beyond the exchange. On failure, which option the library refused.
+std::optional<std::string> SetOptions(const CurlLibrary& lib, CURL* curl, const CurlOptions& options,
+                                      const Request& request, CurlTransport::Exchange& exchange, HeaderList& headers) {
+  OptionSetter set(lib, curl);
+  SetConnectionOptions(set, options, request, exchange);
+  SetBodyOptions(set, request, exchange);
+  SetHeaderOptions(set, request, headers);
+  SetReplyOptions(set, options, exchange);
+  return set.TakeFailure();
+}
+
+// What the library knows about the failed exchange on `curl`. The library
+// counts a connection as made only once its TLS handshake is done; one whose
+// handshake began (`handshake_started`) was open all the same. `https_proxy`
+// is the HTTPS proxy the environment names for the exchange, if any: the
+// failure came at it when the last connection went to its port and no
+// tunnel was opened through it.
+CurlFailure ReadFailure(const CurlLibrary& lib, CURL* curl, CURLcode code, std::string_view detail,
+                        bool handshake_started, const std::optional<EnvironmentProxy>& https_proxy) {
   curl_off_t connected = 0, elapsed_us = 0;
-  long verify_result = 0;
+  long verify_result = 0, proxy_verify_result = 0, tunnel_status = 0, port = 0;
   lib.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
   lib.easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsed_us);
   lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify_result);
+  lib.easy_getinfo(curl, CURLINFO_PROXY_SSL_VERIFYRESULT, &proxy_verify_result);
+  lib.easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  lib.easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port);
   return CurlFailure{.code = code,
-                     .connected = connected != 0,
+                     .connected = connected != 0 || handshake_started,
                      .elapsed = std::chrono::microseconds(elapsed_us),
                      .verify_result = verify_result,
+                     .proxy_verify_result = proxy_verify_result,
+                     .at_proxy = https_proxy && tunnel_status != 200 && port == https_proxy->port,
                      .detail = detail};
+}
+
+// The HTTPS proxy the environment names for `url`, if any.
+std::optional<EnvironmentProxy> HttpsProxyFor(std::string_view url) {
+  auto proxy = EnvironmentProxyFor(url);
+  if (proxy && proxy->scheme != "https") proxy.reset();
+  return proxy;
+}
+
+// The status a proxy refused the tunnel with, or 0.
+int TunnelRefusal(const CurlLibrary& lib, CURL* curl) {
+  long status = 0;
+  lib.easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &status);
+  return status == 200 ? 0 : static_cast<int>(status);
 }
 
 }  // namespace
@@ -433,15 +504,20 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
                 i18n::T("the reply is larger than {{.Limit}}, the most that is read", {{"Limit", MebibytesText(request.max_reply_bytes)}}));
   }
 
-  FailureKind kind = ClassifyCurlFailure(ReadFailure(lib, curl, code, detail),
-                                         {.overall = options_.timeout, .stall = StallLimit(options_)});
+  const auto https_proxy = HttpsProxyFor(request.url);
+  const CurlFailure failure =
+      ReadFailure(lib, curl, code, detail, exchange.tls_started_at.has_value(), https_proxy);
+  FailureKind kind = ClassifyCurlFailure(failure, {.overall = options_.timeout, .stall = StallLimit(options_)});
   // A reply whose head arrived whole is a response with a broken body.
   if (exchange.headers_done && exchange.response.status >= 200 &&
       (kind == FailureKind::kConnectionClosed || kind == FailureKind::kTimeout || kind == FailureKind::kStalled)) {
     exchange.response.body_error = Error(TransportError(kind, request.method, request.url, detail));
     return std::move(exchange.response);
   }
-  return fail(kind, detail);
+  TransportError error(kind, request.method, request.url, detail);
+  error.WithProxyStatus(TunnelRefusal(lib, curl));
+  if (failure.at_proxy && error.IsCertificate()) error.AtProxy(https_proxy->Name());
+  return Fail(std::move(error));
 }
 
 std::shared_ptr<Transport> DefaultTransport() {

@@ -8,6 +8,7 @@
 
 #include "sdk/config/file_error.h"
 #include "sdk/config/file_helpers.h"
+#include "sdk/i18n/translate.h"
 
 namespace qn::sdk::http {
 namespace {
@@ -59,7 +60,7 @@ class FileBody final : public BodySource {
 
  private:
   std::unexpected<Error> Changed() const {
-    return Fail(FileError("read", path_, ESTALE, "the file changed while it was being sent"));
+    return Fail(FileError("read", path_, ESTALE, i18n::T("the file changed while it was being sent")));
   }
 
   Status Unchanged() const {

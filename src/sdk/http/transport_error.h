@@ -37,6 +37,21 @@ class TransportError : public ErrorRecord {
   // The failure itself, without the method and URL.
   const std::string& Detail() const { return detail_; }
 
+  // The HTTPS proxy ("host:port") whose certificate was refused, when the
+  // certificate failure was the proxy's and not the server's.
+  const std::string& Proxy() const { return proxy_; }
+  TransportError& AtProxy(std::string proxy) {
+    proxy_ = std::move(proxy);
+    return *this;
+  }
+  // The status the proxy refused to open the tunnel with (407: it wants
+  // credentials), or 0.
+  int ProxyStatus() const { return proxy_status_; }
+  TransportError& WithProxyStatus(int status) {
+    proxy_status_ = status;
+    return *this;
+  }
+
   // No connection was opened: the address could not be reached or resolved.
   bool IsDial() const {
     return kind_ == FailureKind::kConnectionRefused || kind_ == FailureKind::kHostNotFound ||
@@ -60,6 +75,8 @@ class TransportError : public ErrorRecord {
   std::string method_;
   std::string url_;
   std::string detail_;
+  std::string proxy_;
+  int proxy_status_ = 0;
 };
 
 // Whether `error` is a failed exchange whose time limit ran out.

@@ -7,6 +7,7 @@
 
 #include "sdk/config/core_config.h"
 #include "sdk/config/paths.h"
+#include "sdk/http/proxy_passwords.h"
 #include "sdk/i18n/translate.h"
 #include "sdk/plugin/plugin_context_impl.h"
 #include "sdk/terminal/color.h"
@@ -62,6 +63,7 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const Co
     // ending the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    http::MaskProxyPasswords();
     std::unique_ptr<PluginContext> context = make_context(plugin.Name());
     i18n::SetT(i18n::Tfunc({context->Locale()}));
     return plugin.Run(*context, args);

@@ -9,8 +9,11 @@ namespace {
 
 // Characters that steer how text around them reads without showing
 // themselves: format characters (bidi overrides and isolates, zero-width
-// characters, tag characters) and the line and paragraph separators.
+// characters, tag characters) and the line and paragraph separators. The
+// joiners and the soft hyphen are left alone: words of several scripts and
+// emoji sequences need them, and they can neither hide nor reorder text.
 bool IsInvisibleFormat(utf8proc_int32_t c) {
+  if (c == 0x200C || c == 0x200D || c == 0x00AD) return false;
   switch (utf8proc_category(c)) {
     case UTF8PROC_CATEGORY_CF:
     case UTF8PROC_CATEGORY_ZL:

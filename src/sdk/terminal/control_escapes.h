@@ -20,7 +20,8 @@ enum class LineBreaks {
 // (C1); the characters that steer text without showing (format characters
 // such as bidi overrides and isolates, zero-width characters and tags, and
 // U+2028/U+2029) as \uNNNN or \UNNNNNNNN; every byte that is not valid
-// UTF-8 as \xNN. Everything else, the backslash included, stays as it is.
+// UTF-8 as \xNN. Everything else, the backslash included, stays as it is:
+// the joiners U+200C and U+200D and the soft hyphen too.
 // The result is measured like any text.
 std::string EscapeControls(std::string_view text, LineBreaks line_breaks = LineBreaks::kEscape);
 

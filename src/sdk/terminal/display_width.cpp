@@ -5,13 +5,15 @@
 
 #include <algorithm>
 
+#include "sdk/text/plain_ascii.h"
+
 namespace qn::sdk::terminal {
 namespace {
 
 bool IsZeroWidth(char32_t c) {
-  if (c == 0x00AD) return false;                 // the soft hyphen is shown
   if (c >= 0x1160 && c <= 0x11FF) return true;   // Hangul medial vowels and final consonants
   if (c == 0x200B) return true;                  // zero width space
+  // The soft hyphen (Cf like the joiners) shows only where a line breaks.
   switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
     case UTF8PROC_CATEGORY_MN:
     case UTF8PROC_CATEGORY_ME:
@@ -22,13 +24,21 @@ bool IsZeroWidth(char32_t c) {
   }
 }
 
-// East Asian Wide and Fullwidth characters of the Unicode version utf8proc
-// carries (emoji included), and the code points that the East Asian Width
-// data gives width W by default while they are still unassigned.
+// The classic wide ranges, whole (assigned or not, whatever their East Asian
+// Width), then the East Asian Wide and Fullwidth characters of the Unicode
+// version utf8proc carries beyond them (emoji included).
 bool IsWide(char32_t c) {
-  if (utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2) return true;
-  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0x20000 && c <= 0x2FFFD) || (c >= 0x30000 && c <= 0x3FFFD);
+  if (c >= 0x1100 && c <= 0x115F) return true;  // Hangul initial consonants
+  if (c == 0x2329 || c == 0x232A) return true;  // angle brackets
+  if (c >= 0x2E80 && c <= 0xA4CF) return c != 0x303F;  // CJK radicals to Yi; not the half-fill space
+  if (c >= 0xAC00 && c <= 0xD7A3) return true;  // Hangul syllables
+  if (c >= 0xF900 && c <= 0xFAFF) return true;  // CJK compatibility ideographs
+  if (c >= 0xFE30 && c <= 0xFE6F) return true;  // CJK compatibility forms, small forms
+  if (c >= 0xFF00 && c <= 0xFF60) return true;  // fullwidth forms
+  if (c >= 0xFFE0 && c <= 0xFFE6) return true;  // fullwidth signs
+  if (c >= 0x20000 && c <= 0x2FFFD) return true;
+  if (c >= 0x30000 && c <= 0x3FFFD) return true;
+  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2;
 }
 
 const RE2& ColorSequence() {
@@ -67,21 +77,42 @@ int CodePointWidth(char32_t c) {
 
 std::size_t DisplayWidth(std::string_view text) {
   std::size_t width = 0;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  while (p != end) {
+    // Printable ASCII takes one column a byte.
+    const char* run_end = sdk::text::SkipPlainAscii<'\x7f'>(p, end);
+    width += static_cast<std::size_t>(run_end - p);
+    if ((p = run_end) == end) break;
     utf8proc_int32_t c;
-    utf8proc_ssize_t n =
-        utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
+    utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(p), end - p, &c);
     if (n <= 0) {  // an invalid byte: one replacement character
       width += 1;
-      pos += 1;
+      p += 1;
       continue;
     }
     width += CodePointWidth(static_cast<char32_t>(c));
-    pos += static_cast<std::size_t>(n);
+    p += n;
   }
   return width;
+}
+
+std::size_t AppendCutToWidth(std::string& out, std::string_view text, std::size_t columns) {
+  if (sdk::text::SkipPlainAscii<'\x7f'>(text.data(), text.data() + text.size()) == text.data() + text.size()) {
+    if (text.size() <= columns) {
+      out.append(text);
+      return text.size();
+    }
+  }
+  const std::size_t width = VisibleWidth(text);
+  if (width <= columns) {
+    out.append(text);
+    return width;
+  }
+  const std::string cut = CutToWidth(text, columns);
+  out.append(cut);
+  return VisibleWidth(cut);
 }
 
 std::string CutToWidth(std::string_view text, std::size_t columns) {
@@ -110,6 +141,11 @@ std::string CutToWidth(std::string_view text, std::size_t columns) {
   }
   out.append(kEllipsis);
   return out;
+}
+
+std::size_t VisibleWidth(std::string_view text) {
+  if (text.find('\x1b') == std::string_view::npos) return DisplayWidth(text);
+  return DisplayWidth(StripColors(text));
 }
 
 std::string StripColors(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/terminal/ui.h"
@@ -28,14 +29,24 @@ class PrintableTable : public Table {
   void Print() override;
 
  private:
-  void Measure(const std::vector<std::string>& row);
-  void WriteCell(std::string& line, std::string_view text, std::size_t column) const;
+  // A line of a cell, cut to kMaxCellWidth, measured once as it is queued.
+  struct Cell {
+    std::size_t end;    // where its text ends in text_
+    std::size_t width;  // its visible width
+  };
+
+  void AddLine(std::string_view text);
+  void WriteCell(std::string& line, std::string_view text, std::size_t width, std::size_t column) const;
 
   std::ostream& writer_;
   std::vector<std::string> headers_;
   bool header_printed_ = false;
   std::vector<std::size_t> max_sizes_;
-  std::vector<std::vector<std::string>> rows_;
+  // The queued table lines: the text of every cell one after another, the
+  // cells in order, and the index of each line's first cell.
+  std::string text_;
+  std::vector<Cell> cells_;
+  std::vector<std::size_t> row_starts_;
 };
 
 }  // namespace qn::sdk::terminal

@@ -107,14 +107,14 @@ std::expected<int, std::string> OpenTraceFile(const std::string& path) {
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     if (link.st_uid != me && link.st_uid != 0)
-      return std::unexpected("a symbolic link of another user is not followed");
+      return std::unexpected(i18n::T("a symbolic link of another user is not followed"));
     follow = true;
   }
   const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW);
   int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) {
-    if (errno == ELOOP) return std::unexpected("a symbolic link is not followed");
-    if (errno == ENXIO) return std::unexpected("nobody reads the named pipe");
+    if (errno == ELOOP) return std::unexpected(i18n::T("a symbolic link is not followed"));
+    if (errno == ENXIO) return std::unexpected(i18n::T("nobody reads the named pipe"));
     return std::unexpected(std::strerror(errno));
   }
   auto refuse = [fd](std::string reason) {
@@ -126,16 +126,16 @@ std::expected<int, std::string> OpenTraceFile(const std::string& path) {
   const bool stream = IsOwnOutputStream(info);
   const bool own = info.st_uid == me || stream;
   if (S_ISREG(info.st_mode)) {
-    if (!own) return refuse("the file belongs to another user");
+    if (!own) return refuse(i18n::T("the file belongs to another user"));
     if (!stream && (info.st_mode & 077) != 0 && ::fchmod(fd, info.st_mode & 0700) != 0) {
-      return refuse("the file is readable by others");
+      return refuse(i18n::T("the file is readable by others"));
     }
   } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
-    if (!own) return refuse("the named pipe belongs to another user");
+    if (!own) return refuse(i18n::T("the named pipe belongs to another user"));
   } else if (S_ISCHR(info.st_mode)) {
-    if (!own && info.st_uid != 0) return refuse("the device belongs to another user");
+    if (!own && info.st_uid != 0) return refuse(i18n::T("the device belongs to another user"));
   } else {
-    return refuse("it is neither a file, a pipe nor a device");
+    return refuse(i18n::T("it is neither a file, a pipe nor a device"));
   }
   // Writes wait for a slow reader as they would on any stream.
   if (int status = ::fcntl(fd, F_GETFL); status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);

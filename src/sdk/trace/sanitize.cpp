@@ -19,14 +19,12 @@ struct Rule {
   std::string rewrite;
 };
 
-constexpr int kRuleCount = 4;
+constexpr int kRuleCount = 3;
 
 const Rule* Rules() {
   static const Rule rules[kRuleCount] = {
       {RE2(R"re((?mi)^(authorization|proxy-authorization|x-auth[^\s:]*|cookie|set-cookie)[ \t]*:.*)re"),
        R"(\1: [PRIVATE DATA HIDDEN])"},
-      // The password of a URL's user information: scheme://user:password@host.
-      {RE2(R"re((?i)\b([a-z][a-z0-9+.-]*://[^\s/?#@:]*):[^\s/?#@]*@)re"), R"(\1:[PRIVATE DATA HIDDEN]@)"},
       // JSON members go before parameters: a string that ends in "apikey="
       // would otherwise lend its closing quote to a parameter value and so
       // hide the member after it. A member name's quotes are never escaped
@@ -40,6 +38,50 @@ const Rule* Rules() {
        R"(\1=[PRIVATE DATA HIDDEN])"},
   };
   return rules;
+}
+
+bool IsSchemeChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where a URL's text ends: at a blank, a double quote or an angle bracket.
+bool EndsURL(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '"' || c == '<' || c == '>';
+}
+
+// The password of a URL's user information (scheme://user:password@host).
+// Users write passwords with "/", "?", "#" or "@" in them unencoded, so the
+// password runs to the URL's last "@"; only a port followed by a path
+// ("https://h:8443/p?to=a@b") is told apart, and keeps its text.
+std::string MaskURLPasswords(std::string text) {
+  for (size_t mark = text.find("://"); mark != std::string::npos; mark = text.find("://", mark + 3)) {
+    size_t scheme = mark;
+    while (scheme > 0 && IsSchemeChar(text[scheme - 1])) --scheme;
+    while (scheme < mark && !IsLetter(text[scheme])) ++scheme;
+    if (scheme == mark) continue;
+    size_t colon = mark + 3;
+    while (colon < text.size() && !EndsURL(text[colon]) &&
+           std::string_view("/?#@:").find(text[colon]) == std::string_view::npos)
+      ++colon;
+    if (colon >= text.size() || text[colon] != ':') continue;
+    size_t end = colon + 1;
+    while (end < text.size() && !EndsURL(text[end])) ++end;
+    size_t at = text.rfind('@', end - 1);
+    if (at == std::string::npos || at <= colon) continue;
+    std::string_view password(text.data() + colon + 1, at - colon - 1);
+    size_t special = password.find_first_of("/?#@");
+    if (special != std::string_view::npos) {
+      size_t digits = 0;
+      while (digits < password.size() && IsDigit(password[digits])) ++digits;
+      if (digits == special) continue;  // a port, then a path
+    }
+    text.replace(colon + 1, password.size(), kPrivateDataPlaceholder);
+    mark = colon;
+  }
+  return text;
 }
 
 int Base64Value(char c) {
@@ -118,11 +160,21 @@ std::string MaskSchemeCredentials(const std::string& text) {
   return out;
 }
 
+// A secret known by value. When `before` or `after` is set, the secret is
+// masked only where they stand around it, as they are (a short proxy
+// password inside its URL's user information).
+struct KnownValue {
+  std::string before;
+  std::string value;
+  std::string after;
+  bool operator==(const KnownValue&) const = default;
+};
+
 // The secrets known by value, longest first (so that a secret holding
 // another is masked whole).
 struct KnownValues {
   std::mutex mutex;
-  std::vector<std::string> values;
+  std::vector<KnownValue> values;
 };
 
 KnownValues& Known() {
@@ -130,35 +182,167 @@ KnownValues& Known() {
   return known;
 }
 
+void AddKnown(KnownValue known_value) {
+  KnownValues& known = Known();
+  std::lock_guard lock(known.mutex);
+  if (std::find(known.values.begin(), known.values.end(), known_value) != known.values.end()) return;
+  known.values.push_back(std::move(known_value));
+  std::stable_sort(known.values.begin(), known.values.end(),
+                   [](const KnownValue& a, const KnownValue& b) { return a.value.size() > b.value.size(); });
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The number `digits` hex digits at `at` spell, or -1.
+long HexAt(std::string_view text, size_t at, size_t digits) {
+  if (at + digits > text.size()) return -1;
+  long number = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    int digit = HexDigit(text[at + i]);
+    if (digit < 0) return -1;
+    number = number * 16 + digit;
+  }
+  return number;
+}
+
+// The code point of the UTF-8 sequence at `at` and its length; a byte that
+// starts no valid sequence is a sequence of one, with no code point (-1).
+std::pair<long, size_t> CodePointAt(std::string_view text, size_t at) {
+  auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return {byte, 1};
+  size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+  if (length == 0 || byte >= 0xF8 || at + length > text.size()) return {-1, 1};
+  long point = byte & (0x3F >> (length - 1));
+  for (size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {-1, 1};
+    point = (point << 6) | (next & 0x3F);
+  }
+  return {point, length};
+}
+
+// How a JSON string writes a character with a short escape, or 0.
+char ShortEscape(char c) {
+  switch (c) {
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '/':
+      return '/';
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return 0;
+  }
+}
+
+// Where `value` ends in `text` when it starts at `at`, each of its
+// characters as it is, percent-encoded (either case of hex) or escaped as
+// JSON escapes it; npos when it is not there.
+size_t EncodedEnd(std::string_view text, size_t at, std::string_view value) {
+  size_t i = 0;
+  while (i < value.size()) {
+    if (at >= text.size()) return std::string_view::npos;
+    if (text[at] == value[i]) {
+      ++at, ++i;
+    } else if (text[at] == '%' && HexAt(text, at + 1, 2) == static_cast<unsigned char>(value[i])) {
+      at += 3, ++i;
+    } else if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == 'u') {
+      auto [point, length] = CodePointAt(value, i);
+      long unit = HexAt(text, at + 2, 4);
+      if (point < 0 || unit < 0) return std::string_view::npos;
+      if (point < 0x10000) {
+        if (unit != point) return std::string_view::npos;
+        at += 6;
+      } else {
+        long high = 0xD800 + ((point - 0x10000) >> 10), low = 0xDC00 + ((point - 0x10000) & 0x3FF);
+        if (unit != high || text.substr(at + 6, 2) != "\\u" || HexAt(text, at + 8, 4) != low) {
+          return std::string_view::npos;
+        }
+        at += 12;
+      }
+      i += length;
+    } else if (text[at] == '\\' && at + 1 < text.size() && ShortEscape(value[i]) != 0 &&
+               text[at + 1] == ShortEscape(value[i])) {
+      at += 2, ++i;
+    } else {
+      return std::string_view::npos;
+    }
+  }
+  return at;
+}
+
+// Masks one known value wherever it stands; `encoded` says whether the text
+// holds a "%" or a backslash, without which the value can only stand as it is.
+void MaskKnown(std::string& text, const KnownValue& known, bool encoded) {
+  const char first = known.before.empty() ? known.value[0] : known.before[0];
+  auto candidate = [&](size_t from) {
+    if (!encoded || !known.before.empty()) return text.find(first, from);
+    for (size_t at = from; at < text.size(); ++at) {
+      if (text[at] == first || text[at] == '%' || text[at] == '\\') return at;
+    }
+    return std::string::npos;
+  };
+  for (size_t at = candidate(0); at != std::string::npos; at = candidate(at)) {
+    std::string_view view(text);
+    size_t start = at + known.before.size();
+    size_t end = std::string_view::npos;
+    if (view.substr(at, known.before.size()) == known.before) end = EncodedEnd(view, start, known.value);
+    if (end == std::string_view::npos || view.substr(end, known.after.size()) != known.after) {
+      ++at;
+      continue;
+    }
+    text.replace(start, end - start, kPrivateDataPlaceholder);
+    at = start + kPrivateDataPlaceholder.size() + known.after.size();
+  }
+}
+
 }  // namespace
 
 void MaskValue(std::string_view token) {
   if (size_t blank = token.rfind(' '); blank != std::string_view::npos) token.remove_prefix(blank + 1);
-  if (token.size() < kShortestMaskedValue) return;
-  KnownValues& known = Known();
-  std::lock_guard lock(known.mutex);
-  if (std::find(known.values.begin(), known.values.end(), token) != known.values.end()) return;
-  known.values.emplace_back(token);
-  std::stable_sort(known.values.begin(), known.values.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  MaskSecret(token);
+}
+
+void MaskSecret(std::string_view secret) {
+  if (secret.size() < kShortestMaskedValue) return;
+  AddKnown({.value = std::string(secret)});
+}
+
+void MaskSecretBetween(std::string_view before, std::string_view secret, std::string_view after) {
+  if (secret.empty() || (before.empty() && after.empty())) return;
+  AddKnown({.before = std::string(before), .value = std::string(secret), .after = std::string(after)});
 }
 
 std::string MaskKnownValues(std::string text) {
   KnownValues& known = Known();
   std::lock_guard lock(known.mutex);
-  for (const std::string& value : known.values) {
-    for (size_t at = text.find(value); at != std::string::npos; at = text.find(value, at)) {
-      text.replace(at, value.size(), kPrivateDataPlaceholder);
-      at += kPrivateDataPlaceholder.size();
-    }
-  }
+  if (known.values.empty()) return text;
+  const bool encoded = text.find_first_of("%\\") != std::string::npos;
+  for (const KnownValue& value : known.values) MaskKnown(text, value, encoded);
   return text;
 }
 
 std::string Sanitize(std::string_view text) {
   std::string out(text);
   const Rule* rules = Rules();
-  for (int i = 0; i < kRuleCount; ++i) RE2::GlobalReplace(&out, rules[i].pattern, rules[i].rewrite);
+  RE2::GlobalReplace(&out, rules[0].pattern, rules[0].rewrite);
+  out = MaskURLPasswords(std::move(out));
+  for (int i = 1; i < kRuleCount; ++i) RE2::GlobalReplace(&out, rules[i].pattern, rules[i].rewrite);
   return MaskKnownValues(MaskSchemeCredentials(out));
 }
 

@@ -1,6 +1,6 @@
 #include "plugin/commands/completion_notices/completion_notice.h"
 
-#include "client/api_client/api_client.h"
+#include "client/completion_notices/operations.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/documents.h"
 #include "plugin/utils/fail_got_error.h"
@@ -21,15 +21,8 @@ constexpr std::string_view kAwaitingCompletionNotice = "awaiting_completion_noti
 
 }  // namespace
 
-CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  const std::string endpoint = client::api_client::ServiceEndpoint();
-  return CompletionNotice{ui, context, std::make_unique<cn::Client>(context, nullptr, endpoint),
-                          std::make_unique<client::gateways::Client>(context, nullptr, endpoint),
-                          client::api_client::APIVersionDate()};
-}
-
 sdk::Status CompletionNotice::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
   UI.Say(T("Fetching Completion Notice for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
@@ -42,7 +35,7 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
   params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
   params.GatewayID = id;
   params.Version = Version;
-  if (auto document = Client->GetGatewaysGatewayIDCompletionNotices(&params); !document) {
+  if (auto document = Client->Call<cn::GetGatewaysGatewayIDCompletionNoticesOperation>(&params); !document) {
     return sdk::Fail(utils::FailGotError(document.error(), UI));
   }
   if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));
@@ -52,11 +45,11 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
 }
 
 sdk::Status CompletionNotice::Put(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetInputDirPath(invocation).value_or("");
 
-  auto state = utils::GatewayState(*GatewayClient, id, Version);
+  auto state = utils::GatewayState(*Client, id, Version);
   if (!state) return sdk::Fail(utils::FailGotError(state.error(), UI));
   if (*state != kAwaitingCompletionNotice) {
     UI.Say(T("The Completion Notice for GatewayID:{{.GatewayID}} can not be uploaded",
@@ -75,23 +68,12 @@ sdk::Status CompletionNotice::Put(const Invocation& invocation) {
   params.GatewayID = id;
   params.Upfile = std::move(*document);
   params.Version = Version;
-  if (auto uploaded = Client->PutGatewaysGatewayIDCompletionNotices(&params); !uploaded) {
+  if (auto uploaded = Client->Call<cn::PutGatewaysGatewayIDCompletionNoticesOperation>(&params); !uploaded) {
     return sdk::Fail(utils::FailGotError(uploaded.error(), UI));
   }
   UI.Say(T("Completion Notice updated successfully for GatewayID: {{.GatewayID}} ...",
            {{"GatewayID", utils::Entity(id)}}));
   return {};
-}
-
-ActionMap GetCompletionNoticeMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  auto bind = [&context, &ui](sdk::Status (CompletionNotice::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, action](Invocation& invocation) {
-      CompletionNotice command = NewCompletionNotice(ui, context);
-      return (command.*action)(invocation);
-    };
-  };
-  return {{"completion-notice", bind(&CompletionNotice::Get)},
-          {"completion-notice-update", bind(&CompletionNotice::Put)}};
 }
 
 }  // namespace qn::plugin::commands::completion_notices

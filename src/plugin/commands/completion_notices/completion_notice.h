@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "client/completion_notices/completion_notices_client.h"
-#include "client/gateways/gateways_client.h"
-#include "plugin/commands/action_table.h"
+#include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_context.h"
@@ -17,22 +15,9 @@
 
 namespace qn::plugin::commands::completion_notices {
 
-struct CompletionNotice {
-  sdk::terminal::UI& UI;
-  sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::completion_notices::Client> Client;
-  std::unique_ptr<client::gateways::GatewayClient> GatewayClient;  // for the state check before an upload
-  std::string Version;  // the API version date sent with every request
-
+struct CompletionNotice : ServiceCommand {
   sdk::Status Get(const sdk::cli::Invocation& invocation);
   sdk::Status Put(const sdk::cli::Invocation& invocation);
 };
-
-// Both clients on the service endpoint, and the API version date, as the
-// environment chooses them.
-CompletionNotice NewCompletionNotice(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The two actions by command name.
-ActionMap GetCompletionNoticeMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::completion_notices

@@ -22,7 +22,8 @@ void PrintGatewayTable(const std::vector<client::models::Gateway>& gateways, sdk
 }
 
 void PrintGatewayDetails(const client::models::Gateway& gateway, sdk::terminal::UI& ui) {
-  auto yes_no = [](bool value) { return value ? T("yes") : T("no"); };
+  // The values stay English in every language; only the labels are translated.
+  auto yes_no = [](bool value) { return std::string(value ? "yes" : "no"); };
   auto table = ui.NewTable({"", ""});
   sdk::terminal::AddEscaped(*table, {T("GatewayID"), gateway.ID});
   sdk::terminal::AddEscaped(*table, {T("Name"), gateway.Name});

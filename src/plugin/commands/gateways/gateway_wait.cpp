@@ -1,5 +1,6 @@
 // gateway-wait: reads a gateway until it reaches the operational status
 // asked for, then shows it as gateway does.
+#include "client/gateways/operations.h"
 #include "plugin/commands/gateways/gateway.h"
 #include "plugin/commands/gateways/gateway_view.h"
 #include "plugin/i18n/translate.h"
@@ -15,7 +16,7 @@ namespace qn::plugin::commands::gateways {
 using i18n::T;
 
 sdk::Status Gateway::Wait(const sdk::cli::Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string wanted = invocation.String("operational-status");
   if (wanted.empty()) return sdk::Fail(utils::NewMissingMultipleFlagsError({"operational-status"}));
@@ -36,7 +37,7 @@ sdk::Status Gateway::Wait(const sdk::cli::Invocation& invocation) {
     client::gateways::GetGatewaysIDParams params;
     params.ID = id;
     params.Version = Version;
-    auto reply = Client->GetGatewaysID(&params);
+    auto reply = Client->Call<client::gateways::GetGatewaysIDOperation>(&params);
     if (!reply) return sdk::Fail(reply.error());
     gateway = std::move(reply->Payload);
     return gateway.OperationalStatus;

@@ -1,6 +1,6 @@
 #include "plugin/commands/loas/loas.h"
 
-#include "client/api_client/api_client.h"
+#include "client/loas/operations.h"
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/documents.h"
 #include "plugin/utils/fail_got_error.h"
@@ -21,21 +21,14 @@ constexpr std::string_view kLoaCreated = "loa_created";
 
 }  // namespace
 
-LOAS NewLOAS(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  const std::string endpoint = client::api_client::ServiceEndpoint();
-  return LOAS{ui, context, std::make_unique<loa::Client>(context, nullptr, endpoint),
-              std::make_unique<client::gateways::Client>(context, nullptr, endpoint),
-              client::api_client::APIVersionDate()};
-}
-
 sdk::Status LOAS::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "GATEWAY_ID"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID"); !arguments) return arguments;
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetDirPath(invocation).value_or("");
 
   // The service answers this one lookup without an API version date, and
   // the command has always sent it so.
-  auto state = utils::GatewayState(*GatewayClient, id, /*version=*/"");
+  auto state = utils::GatewayState(*Client, id, /*version=*/"");
   if (!state) return sdk::Fail(utils::FailGotError(state.error(), UI));
   if (*state != kLoaCreated) {
     UI.Say(T("The LOA for GatewayID:{{.GatewayID}} is not available for download", {{"GatewayID", utils::Entity(id)}}));
@@ -50,16 +43,12 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
   params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
   params.GatewayID = id;
   params.Version = Version;
-  if (auto document = Client->GetGatewaysGatewayIDLoas(&params); !document) {
+  if (auto document = Client->Call<loa::GetGatewaysGatewayIDLoasOperation>(&params); !document) {
     return sdk::Fail(utils::FailGotError(document.error(), UI));
   }
   if (auto saved = file->Commit(); !saved) return sdk::Fail(utils::FailGotError(saved.error(), UI));
   UI.Say(T("The LOA has been downloaded at path: {{.FileName}}", {{"FileName", utils::Entity(file->path())}}));
   return {};
-}
-
-ActionMap GetLOASMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  return {{"loa", [&context, &ui](Invocation& invocation) { return NewLOAS(ui, context).Get(invocation); }}};
 }
 
 }  // namespace qn::plugin::commands::loas

@@ -1,10 +1,8 @@
 #include "plugin/commands/locations/locations.h"
 
-#include "client/api_client/api_client.h"
+#include "client/locations/operations.h"
 #include "plugin/i18n/translate.h"
-#include "plugin/utils/json_output.h"
 #include "plugin/utils/list_command.h"
-#include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
 #include "sdk/terminal/control_escapes.h"
@@ -37,64 +35,40 @@ void PrintRouterTable(const std::vector<models::CrossConnectRouter>& routers, sd
 
 }  // namespace
 
-Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return Locations{ui, context, std::make_unique<loc::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
-                   client::api_client::APIVersionDate()};
-}
-
 sdk::Status Locations::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING_TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "OFFERING_TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
   const std::string& offering_type = invocation.Args()[0];
-  const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
-  if (!json) {
-    UI.Say(T("Listing Quillon Locations for OFFERING TYPE:{{.OfferingType}} under account {{.AccountName}} as user "
-             "{{.Username}}...",
-             utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})));
-  }
-
   loc::GetOfferingTypesOfferingTypeLocationsParams params;
   params.OfferingType = offering_type;
   params.Version = Version;
-  auto locations = utils::ReadAllPages(
-      &models::LocationPage::Locations,
-      utils::PageFetcher(std::move(params), [this](const loc::GetOfferingTypesOfferingTypeLocationsParams* page) {
-        return Client->GetOfferingTypesOfferingTypeLocations(page);
-      }));
-  return utils::ShowList(locations, json, UI, T("Failed to list Quillon locations for the given offering type."),
-                         T("No Quillon locations were found for specified offering type."), PrintLocationTable);
+  return utils::ListCommand<loc::GetOfferingTypesOfferingTypeLocationsOperation>(
+      *this, invocation,
+      {T("Listing Quillon Locations for OFFERING TYPE:{{.OfferingType}} under account {{.AccountName}} as user "
+         "{{.Username}}...",
+         utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})),
+       T("Failed to list Quillon locations for the given offering type."),
+       T("No Quillon locations were found for specified offering type.")},
+      std::move(params), PrintLocationTable);
 }
 
 sdk::Status Locations::Get(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, "NAME and OFFERING_TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "NAME", "OFFERING_TYPE"); !arguments) return arguments;
   const std::string& name = invocation.Args()[0];
   const std::string& offering_type = invocation.Args()[1];
-  const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
-  if (!json) {
-    UI.Say(T("Fetching information for Location:{{.Location}} and OFFERING TYPE:{{.OfferingType}} under account "
-             "{{.AccountName}} as user {{.Username}}...",
-             utils::ProgressData(Context, {{"Location", utils::Entity(name)},
-                                           {"OfferingType", utils::Entity(offering_type)}})));
-  }
-
   loc::GetLocationsNameOfferingTypesTypeParams params;
   params.Name = name;
   params.Type = offering_type;
   params.Version = Version;
-  auto routers = utils::ReadAllPages(
-      &models::CrossConnectRouterPage::CrossConnectRouters,
-      utils::PageFetcher(std::move(params), [this](const loc::GetLocationsNameOfferingTypesTypeParams* page) {
-        return Client->GetLocationsNameOfferingTypesType(page);
-      }));
-  return utils::ShowList(routers, json, UI, T("Failed to retrieve information for the given location."),
-                         T("No locations were found for specified offering type."), PrintRouterTable);
-}
-
-ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  auto bind = [&context, &ui](sdk::Status (Locations::*action)(const Invocation&)) -> sdk::cli::Action {
-    return [&context, &ui, action](Invocation& invocation) { return (NewLocations(ui, context).*action)(invocation); };
-  };
-  return {{"locations", bind(&Locations::List)}, {"location", bind(&Locations::Get)}};
+  return utils::ListCommand<loc::GetLocationsNameOfferingTypesTypeOperation>(
+      *this, invocation,
+      {T("Fetching information for Location:{{.Location}} and OFFERING TYPE:{{.OfferingType}} under account "
+         "{{.AccountName}} as user {{.Username}}...",
+         utils::ProgressData(Context,
+                             {{"Location", utils::Entity(name)}, {"OfferingType", utils::Entity(offering_type)}})),
+       T("Failed to retrieve information for the given location."),
+       T("No locations were found for specified offering type.")},
+      std::move(params), PrintRouterTable);
 }
 
 }  // namespace qn::plugin::commands::locations

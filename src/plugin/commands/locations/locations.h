@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "client/locations/locations_client.h"
-#include "plugin/commands/action_table.h"
+#include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_context.h"
@@ -15,21 +14,9 @@
 
 namespace qn::plugin::commands::locations {
 
-struct Locations {
-  sdk::terminal::UI& UI;
-  sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::locations::Client> Client;
-  std::string Version;  // the API version date sent with every request
-
+struct Locations : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
   sdk::Status Get(const sdk::cli::Invocation& invocation);
 };
-
-// A locations client on the service endpoint, and the API version date, both
-// as the environment chooses them.
-Locations NewLocations(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The two actions by command name.
-ActionMap GetLocationsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::locations

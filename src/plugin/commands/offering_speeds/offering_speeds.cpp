@@ -1,10 +1,8 @@
 #include "plugin/commands/offering_speeds/offering_speeds.h"
 
-#include "client/api_client/api_client.h"
+#include "client/offering_speeds/operations.h"
 #include "plugin/i18n/translate.h"
-#include "plugin/utils/json_output.h"
 #include "plugin/utils/list_command.h"
-#include "plugin/utils/pagination.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
 #include "sdk/terminal/control_escapes.h"
@@ -25,38 +23,21 @@ void PrintSpeedTable(const std::vector<models::OfferingSpeed>& offering_speeds, 
 
 }  // namespace
 
-OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context) {
-  return OfferingSpeeds{ui, context,
-                        std::make_unique<speeds::Client>(context, nullptr, client::api_client::ServiceEndpoint()),
-                        client::api_client::APIVersionDate()};
-}
-
 sdk::Status OfferingSpeeds::List(const Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 1, "OFFERING TYPE"); !arguments) return arguments;
+  if (auto arguments = utils::RequireArguments(invocation, "OFFERING TYPE"); !arguments) return arguments;
   // The offering type goes to the service as typed; the service judges it.
   const std::string& offering_type = invocation.Args()[0];
-  const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
-  if (!json) {
-    UI.Say(T("Listing Offering Speeds for OFFERING TYPE:{{.OfferingType}} under account {{.AccountName}} as user "
-             "{{.Username}}...",
-             utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})));
-  }
-
   speeds::GetOfferingTypesOfferingTypeSpeedsParams params;
   params.OfferingType = offering_type;
   params.Version = Version;
-  auto offering_speeds = utils::ReadAllPages(
-      &models::OfferingSpeedPage::Speeds,
-      utils::PageFetcher(std::move(params), [this](const speeds::GetOfferingTypesOfferingTypeSpeedsParams* page) {
-        return Client->GetOfferingTypesOfferingTypeSpeeds(page);
-      }));
-  return utils::ShowList(offering_speeds, json, UI, T("Failed to list offering speeds for the offering type."),
-                         T("No offering speeds were found for specified offering type."), PrintSpeedTable);
-}
-
-ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui) {
-  return {{"offering-speeds",
-           [&context, &ui](Invocation& invocation) { return NewOfferingSpeeds(ui, context).List(invocation); }}};
+  return utils::ListCommand<speeds::GetOfferingTypesOfferingTypeSpeedsOperation>(
+      *this, invocation,
+      {T("Listing Offering Speeds for OFFERING TYPE:{{.OfferingType}} under account {{.AccountName}} as user "
+         "{{.Username}}...",
+         utils::ProgressData(Context, {{"OfferingType", utils::Entity(offering_type)}})),
+       T("Failed to list offering speeds for the offering type."),
+       T("No offering speeds were found for specified offering type.")},
+      std::move(params), PrintSpeedTable);
 }
 
 }  // namespace qn::plugin::commands::offering_speeds

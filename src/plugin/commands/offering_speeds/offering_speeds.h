@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "client/offering_speeds/offering_speeds_client.h"
-#include "plugin/commands/action_table.h"
+#include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_context.h"
@@ -15,20 +14,8 @@
 
 namespace qn::plugin::commands::offering_speeds {
 
-struct OfferingSpeeds {
-  sdk::terminal::UI& UI;
-  sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::offering_speeds::Client> Client;
-  std::string Version;  // the API version date sent with every request
-
+struct OfferingSpeeds : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
 };
-
-// An offering-speeds client on the service endpoint, and the API version
-// date, both as the environment chooses them.
-OfferingSpeeds NewOfferingSpeeds(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The action by command name.
-ActionMap GetOfferingSpeedsMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::offering_speeds

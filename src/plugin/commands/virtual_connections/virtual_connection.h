@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/virtual_connections/virtual_connections_client.h"
-#include "plugin/commands/action_table.h"
+#include "plugin/commands/service_command.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
 #include "sdk/plugin/plugin_context.h"
@@ -17,12 +16,7 @@
 
 namespace qn::plugin::commands::virtual_connections {
 
-struct VirtualConnection {
-  sdk::terminal::UI& UI;
-  sdk::plugin::PluginContext& Context;
-  std::unique_ptr<client::virtual_connections::Client> Client;
-  std::string Version;  // the API version date sent with every request
-
+struct VirtualConnection : ServiceCommand {
   sdk::Status List(const sdk::cli::Invocation& invocation);
   sdk::Status Get(const sdk::cli::Invocation& invocation);
   sdk::Status Create(const sdk::cli::Invocation& invocation);
@@ -30,12 +24,5 @@ struct VirtualConnection {
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
   sdk::Status Wait(const sdk::cli::Invocation& invocation);  // virtual_connection_wait.cpp
 };
-
-// A virtual connection client on the service endpoint, and the API version
-// date, both as the environment chooses them.
-VirtualConnection NewVirtualConnection(sdk::terminal::UI& ui, sdk::plugin::PluginContext& context);
-
-// The six actions by command name.
-ActionMap GetVirtualConnectionMap(sdk::plugin::PluginContext& context, sdk::terminal::UI& ui);
 
 }  // namespace qn::plugin::commands::virtual_connections

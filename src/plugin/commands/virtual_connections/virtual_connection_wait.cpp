@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/virtual_connections/operations.h"
 #include "plugin/commands/virtual_connections/virtual_connection.h"
 #include "plugin/commands/virtual_connections/virtual_connection_view.h"
 #include "plugin/errors/invalid_usage_error.h"
@@ -36,7 +37,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
-  if (auto arguments = utils::RequireArguments(invocation, 2, "GATEWAY_ID and VIRTUAL_CONNECTION_ID"); !arguments) {
+  if (auto arguments = utils::RequireArguments(invocation, "GATEWAY_ID", "VIRTUAL_CONNECTION_ID"); !arguments) {
     return arguments;
   }
   const std::string& gateway_id = invocation.Args()[0];
@@ -70,7 +71,7 @@ sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
     params.GatewayID = gateway_id;
     params.ID = id;
     params.Version = Version;
-    auto reply = Client->GetGatewaysGatewayIDVirtualConnectionsID(&params);
+    auto reply = Client->Call<client::virtual_connections::GetGatewaysGatewayIDVirtualConnectionsIDOperation>(&params);
     if (!reply) return sdk::Fail(reply.error());
     connection = std::move(reply->Payload);
     return connection.Status;

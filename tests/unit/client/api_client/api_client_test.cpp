@@ -20,8 +20,9 @@
 #include "support/fake_plugin_context.h"
 #include "support/https_server.h"
 #include "support/process.h"
-#include "support/tinyproxy.h"
 #include "support/scoped_env.h"
+#include "support/tinyproxy.h"
+#include "support/tls_connect_proxy.h"
 
 namespace qn::client::api_client {
 namespace {
@@ -457,6 +458,84 @@ TEST_F(APIClientTest, RequestsGoThroughTheProxyOnOneConnection) {
   size_t first = log.find(connect);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(connect, first + 1), std::string::npos) << "the connection was not kept:\n" << log;
+}
+
+// An HTTPS proxy is trusted with the authorities the user gave for the
+// service (file or hashed folder), is verified even when verification is off
+// for the service, and a certificate it presents that fails is named as the
+// proxy's, with its own reason; the service's own failure behind a good
+// proxy still names the service.
+TEST_F(APIClientTest, AnHttpsProxyIsVerifiedWithTheUsersAuthorities) {
+  ScriptedServer good(TestServer::Https(pki_.Trusted()));
+  ScriptedServer untrusted(TestServer::Https(pki_.UnknownAuthority()));
+  std::filesystem::create_directories(dir_ / "proxy-certs");
+  std::filesystem::copy_file(pki_.ca_file(), dir_ / "proxy-certs/ca.pem");
+  ASSERT_EQ(std::system(("c_rehash " + (dir_ / "proxy-certs") + " >/dev/null 2>&1").c_str()), 0);
+  struct Case {
+    const char* name;
+    qn::testing::CertificateFiles proxy_certificate;
+    bool folder;  // the authority in SSL_CERT_DIR instead of SSL_CERT_FILE
+    bool ssl_disabled;
+    const ScriptedServer& server;
+    std::string error;  // "": the request succeeds; PROXY: the proxy's "host:port"; SERVICE: see below
+  } const cases[] = {
+      {"trusted through SSL_CERT_FILE", pki_.Trusted(), false, false, good, ""},
+      {"trusted through SSL_CERT_DIR", pki_.Trusted(), true, false, good, ""},
+      {"unknown authority", pki_.UnknownAuthority(), false, false, good,
+       "Received invalid SSL certificate from the proxy PROXY - unknown authority"},
+      {"verified with the service's verification off", pki_.UnknownAuthority(), false, true, good,
+       "Received invalid SSL certificate from the proxy PROXY - unknown authority"},
+      {"another host", pki_.OtherHost(), false, false, good,
+       "Received invalid SSL certificate from the proxy PROXY - not valid for the requested host"},
+      {"expired", pki_.Expired(), false, false, good, "Received invalid SSL certificate from the proxy PROXY"},
+      {"the service's certificate behind a good proxy", pki_.Trusted(), false, false, untrusted, "SERVICE"},
+  };
+  for (const auto& c : cases) {
+    qn::testing::TlsConnectProxy proxy(c.proxy_certificate);
+    std::optional<std::string> file = pki_.ca_file(), folder;
+    if (c.folder) file.reset(), folder = dir_ / "proxy-certs";
+    ScopedEnv env{{"https_proxy", proxy.url()}, {"SSL_CERT_FILE", file}, {"SSL_CERT_DIR", folder}};
+    context_.ssl_disabled = c.ssl_disabled;
+    auto response = APIClient(context_, c.server.url() + "/v1").GET("/gateways", Params{}, nullptr);
+    if (c.error.empty()) {
+      ASSERT_TRUE(response) << c.name << ": " << response.error().Text();
+      EXPECT_EQ(proxy.tunnels(), 1) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(response) << c.name;
+    if (c.error == "SERVICE") {
+      // The library tells this one as a failed handshake, not by the certificate.
+      EXPECT_NE(response.error().Text().find("127.0.0.1:" + std::to_string(untrusted.port())), std::string::npos);
+      EXPECT_EQ(response.error().Text().find("proxy"), std::string::npos) << response.error().Text();
+      continue;
+    }
+    std::string want = c.error;
+    if (size_t at = want.find("PROXY"); at != std::string::npos) {
+      want.replace(at, 5, "127.0.0.1:" + std::to_string(proxy.port()));
+    }
+    EXPECT_EQ(response.error().Text(), want) << c.name;
+  }
+}
+
+// A proxy that wants credentials and gets none, or wrong ones, says so in a
+// line after the failure.
+TEST_F(APIClientTest, AProxyAskingForCredentialsGetsAHint) {
+  ScriptedServer server(TestServer::Https(pki_.Trusted()));
+  qn::testing::TlsConnectProxy proxy(pki_.Trusted(), "alice:S3cret#Pw");
+  for (std::string user_info : {"", "alice:wrong"}) {
+    ScopedEnv env{{"https_proxy", proxy.url(user_info)}};
+    auto response = APIClient(context_, server.url() + "/v1").GET("/gateways", Params{}, nullptr);
+    ASSERT_FALSE(response) << user_info;
+    EXPECT_EQ(response.error().Text(), "Get \"" + server.url() +
+                                           "/v1/gateways?version=2019-12-18\": CONNECT tunnel failed, response 407\n"
+                                           "The proxy requires authentication: give the user name and password in the "
+                                           "proxy URL.")
+        << user_info;
+  }
+  ScopedEnv env{{"https_proxy", proxy.url("alice:S3cret%23Pw")}};
+  auto response = APIClient(context_, server.url() + "/v1").GET("/gateways", Params{}, nullptr);
+  ASSERT_TRUE(response) << response.error().Text();
+  EXPECT_EQ(proxy.tunnels(), 1);
 }
 
 TEST_F(APIClientTest, BodyThatBreaksOffIsAnError) {

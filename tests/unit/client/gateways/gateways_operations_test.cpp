@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/api_client/errors.h"
-#include "client/gateways/gateways_client.h"
+#include "client/gateways/operations.h"
+#include "client/operation/client.h"
 #include "client/operation/send.h"
 #include "support/fake_plugin_context.h"
 #include "support/scripted_transport.h"
@@ -69,7 +70,7 @@ TEST(GatewayParams, FillPathQueryAndBody) {
       {create, "POST", "/gateways", "https://host.example/v1/gateways?version=v",
        R"({"global":false,"metered":false,"name":"gw\u003c1\u003e","resource_group":{},"speed_mbps":1000,"type":"DEDICATED"})"},
       {update, "PATCH", "/gateways/{id}", "https://host.example/v1/gateways/gw1?version=v",
-       R"({"global":false,"name":"new"})"},
+       R"({"name":"new"})"},
   };
   for (const auto& c : cases) {
     sdk::http::Request request = Built(c.params, c.method, c.path);
@@ -106,8 +107,8 @@ TEST(GatewayReaders, SuccessDecodesThePayload) {
 
   GetGatewaysReader list;
   ASSERT_TRUE(ReadReply(list, 200, R"({"gateways":[{"id":"a"},{"id":"b"}],"next":{"href":"https://h/?start=2"}})"));
-  ASSERT_TRUE(list.Result().Payload.Gateways);
-  EXPECT_EQ(list.Result().Payload.Gateways->size(), 2u);
+  ASSERT_TRUE(list.Result().Payload.Items);
+  EXPECT_EQ(list.Result().Payload.Items->size(), 2u);
 }
 
 TEST(GatewayReaders, FailuresCarryWhatTheUserShouldRead) {
@@ -171,24 +172,24 @@ TEST(GatewayClient, EachOperationSendsItsVerbAndPathAndReadsItsReply) {
   auto transport = std::make_shared<ScriptedTransport>(std::vector<sdk::Result<sdk::http::Response>>{
       Reply(200, R"({"gateways":[]})"), Reply(200, R"({"id":"g"})"), Reply(201, R"({"id":"new"})"),
       Reply(200, R"({"id":"upd"})"), Reply(204, ""), Reply(404, kErrorBody)});
-  Client client(context, transport, "host.example/v1");
+  operation::ServiceClient client(context, transport, "host.example/v1");
 
   GetGatewaysParams list;
   list.Limit = 0;
   list.Version = "v";
-  ASSERT_TRUE(client.GetGateways(&list));
+  ASSERT_TRUE(client.Call<GetGatewaysOperation>(&list));
   GetGatewaysIDParams get;
   get.ID = "g";
-  EXPECT_EQ(client.GetGatewaysID(&get).value().Payload.ID, "g");
+  EXPECT_EQ(client.Call<GetGatewaysIDOperation>(&get).value().Payload.ID, "g");
   PostGatewaysParams create;
-  EXPECT_EQ(client.PostGateways(&create).value().Payload.ID, "new");
+  EXPECT_EQ(client.Call<PostGatewaysOperation>(&create).value().Payload.ID, "new");
   PatchGatewaysIDParams update;
   update.ID = "g";
-  EXPECT_EQ(client.PatchGatewaysID(&update).value().Payload.ID, "upd");
+  EXPECT_EQ(client.Call<PatchGatewaysIDOperation>(&update).value().Payload.ID, "upd");
   DeleteGatewaysIDParams remove;
   remove.ID = "g";
-  EXPECT_TRUE(client.DeleteGatewaysID(&remove));
-  auto failed = client.DeleteGatewaysID(&remove);
+  EXPECT_TRUE(client.Call<DeleteGatewaysIDOperation>(&remove));
+  auto failed = client.Call<DeleteGatewaysIDOperation>(&remove);
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().Is<DeleteGatewaysIDNotFound>());
 
@@ -203,7 +204,7 @@ TEST(GatewayClient, EachOperationSendsItsVerbAndPathAndReadsItsReply) {
                       "DELETE https://host.example/v1/gateways/g",
                   }));
 
-  auto nil = client.GetGatewaysID(nullptr);
+  auto nil = client.Call<GetGatewaysIDOperation>(nullptr);
   ASSERT_FALSE(nil);
   EXPECT_EQ(nil.error().Text(), "parameter cannot be nil");
   EXPECT_EQ(transport->requests.size(), 6u) << "nothing is sent without parameters";

@@ -3,7 +3,8 @@
 // each operation's own typed failures.
 #include <gtest/gtest.h>
 
-#include "client/locations/locations_client.h"
+#include "client/locations/operations.h"
+#include "client/operation/client.h"
 #include "support/fake_plugin_context.h"
 #include "support/scripted_transport.h"
 
@@ -28,16 +29,16 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
       ScriptedTransport::Reply(200, R"({"cross_connect_routers":[{"router_name":"xcr01","total_connections":12}]})"),
       ScriptedTransport::Reply(200, R"({"cross_connect_routers":[]})"),
   });
-  Client client(context, transport, "host.example/v1");
+  operation::ServiceClient client(context, transport, "host.example/v1");
 
   GetOfferingTypesOfferingTypeLocationsParams locations;
   locations.OfferingType = "dedicated";  // sent as typed
   locations.Version = "2019-12-18";
-  auto listed = client.GetOfferingTypesOfferingTypeLocations(&locations);
+  auto listed = client.Call<GetOfferingTypesOfferingTypeLocationsOperation>(&locations);
   ASSERT_TRUE(listed) << listed.error().Text();
-  ASSERT_TRUE(listed->Payload.Locations);
-  ASSERT_EQ(listed->Payload.Locations->size(), 2u);
-  EXPECT_TRUE((*listed->Payload.Locations)[0].Mzr);
+  ASSERT_TRUE(listed->Payload.Items);
+  ASSERT_EQ(listed->Payload.Items->size(), 2u);
+  EXPECT_TRUE((*listed->Payload.Items)[0].Mzr);
   EXPECT_EQ(listed->Payload.Next->Href, "https://h/v1/x?start=2");
 
   GetLocationsNameOfferingTypesTypeParams routers;
@@ -45,10 +46,10 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
   routers.Type = "DEDICATED";
   routers.Start = "2";
   routers.Version = "2019-12-18";
-  auto read = client.GetLocationsNameOfferingTypesType(&routers);
+  auto read = client.Call<GetLocationsNameOfferingTypesTypeOperation>(&routers);
   ASSERT_TRUE(read) << read.error().Text();
-  ASSERT_TRUE(read->Payload.CrossConnectRouters);
-  EXPECT_EQ(read->Payload.CrossConnectRouters->at(0).TotalConnections, 12);
+  ASSERT_TRUE(read->Payload.Items);
+  EXPECT_EQ(read->Payload.Items->at(0).TotalConnections, 12);
 
   // Each value is one escaped segment in its own place, whatever it holds.
   GetLocationsNameOfferingTypesTypeParams odd;
@@ -56,7 +57,7 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
   odd.Type = "a b";
   odd.Limit = 5;
   odd.Start = "";
-  ASSERT_TRUE(client.GetLocationsNameOfferingTypesType(&odd));
+  ASSERT_TRUE(client.Call<GetLocationsNameOfferingTypesTypeOperation>(&odd));
 
   std::vector<std::string> sent;
   for (const auto& request : transport->requests) sent.push_back(request.method + " " + request.url);
@@ -66,7 +67,7 @@ TEST(LocationsClient, SendsTheCataloguePathsAndReadsTheirLists) {
                       "GET https://host.example/v1/locations/%7Btype%7D%2F../offering_types/a%20b?limit=5",
                   }));
 
-  EXPECT_EQ(client.GetOfferingTypesOfferingTypeLocations(nullptr).error().Text(), "parameter cannot be nil");
+  EXPECT_EQ(client.Call<GetOfferingTypesOfferingTypeLocationsOperation>(nullptr).error().Text(), "parameter cannot be nil");
   EXPECT_EQ(transport->requests.size(), 3u);
 }
 

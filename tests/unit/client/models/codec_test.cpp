@@ -284,9 +284,16 @@ TEST(ModelCodec, RequestBodiesInTableOrder) {
   EXPECT_EQ(*create.MarshalBinary(), R"({"global":true,"metered":false,"name":"gw",)"
                                      R"("resource_group":{"id":"rg"},"speed_mbps":1000,"type":"dedicated"})");
 
-  EXPECT_EQ(*PatchGatewaysIDBody{}.MarshalBinary(), R"({"global":false})");
+  // An update carries global routing only when it is set; false is then written.
+  EXPECT_EQ(*PatchGatewaysIDBody{}.MarshalBinary(), R"({})");
+  EXPECT_EQ(*PatchGatewaysIDBody{.Global = false}.MarshalBinary(), R"({"global":false})");
   EXPECT_EQ(*(PatchGatewaysIDBody{.LoaRejectReason = "x&y", .OperationalStatus = "loa_rejected"}.MarshalBinary()),
-            R"({"global":false,"loa_reject_reason":"x\u0026y","operational_status":"loa_rejected"})");
+            R"({"loa_reject_reason":"x\u0026y","operational_status":"loa_rejected"})");
+  auto update = PatchGatewaysIDBody{};
+  ASSERT_TRUE(update.UnmarshalBinary(R"({"global":false,"name":"n"})"));
+  EXPECT_EQ(update.Global, std::optional(false));
+  ASSERT_TRUE(update.UnmarshalBinary(R"({"global":null})"));
+  EXPECT_EQ(update.Global, std::nullopt);
   EXPECT_EQ(*(PostGatewaysGatewayIDVirtualConnectionsBody{.Name = "v", .Type = "classic"}.MarshalBinary()),
             R"({"name":"v","type":"classic"})");
   EXPECT_EQ(*(PatchGatewaysGatewayIDVirtualConnectionsIDBody{.Status = "attached"}.MarshalBinary()),

@@ -3,7 +3,8 @@
 // and one round through the API client per operation.
 #include <gtest/gtest.h>
 
-#include "client/virtual_connections/virtual_connections_client.h"
+#include "client/virtual_connections/operations.h"
+#include "client/operation/client.h"
 #include "support/fake_plugin_context.h"
 #include "support/scripted_transport.h"
 
@@ -101,42 +102,42 @@ TEST(VirtualConnectionClient, EachOperationSendsItsVerbAndPathAndReadsItsReply) 
       Reply(200, R"({"virtual_connections":[{"id":"a","type":"classic"},{"id":"b"}],"limit":2})"),
       Reply(200, R"({"id":"a","created_at":"2020-03-31T12:08:20.000Z"})"), Reply(201, R"({"id":"new"})"),
       Reply(200, R"({"id":"a","status":"rejected"})"), Reply(204, ""), Reply(404, ""), Reply(400, kTargetError)});
-  Client client(context, transport, "host.example/v1");
+  operation::ServiceClient client(context, transport, "host.example/v1");
 
   GetGatewaysGatewayIDVirtualConnectionsParams list;
   list.GatewayID = "g";
-  auto page = client.GetGatewaysGatewayIDVirtualConnections(&list);
+  auto page = client.Call<GetGatewaysGatewayIDVirtualConnectionsOperation>(&list);
   ASSERT_TRUE(page);
-  ASSERT_TRUE(page->Payload.VirtualConnections);
-  EXPECT_EQ(page->Payload.VirtualConnections->at(0).Type, "classic");
-  EXPECT_EQ(page->Payload.VirtualConnections->at(1).ID, "b");
+  ASSERT_TRUE(page->Payload.Items);
+  EXPECT_EQ(page->Payload.Items->at(0).Type, "classic");
+  EXPECT_EQ(page->Payload.Items->at(1).ID, "b");
 
   GetGatewaysGatewayIDVirtualConnectionsIDParams get;
   get.GatewayID = "g";
   get.ID = "a";
-  auto got = client.GetGatewaysGatewayIDVirtualConnectionsID(&get);
+  auto got = client.Call<GetGatewaysGatewayIDVirtualConnectionsIDOperation>(&get);
   ASSERT_TRUE(got);
   EXPECT_EQ(got->Payload.CreatedAt.String(), "2020-03-31T12:08:20.000Z");
 
   PostGatewaysGatewayIDVirtualConnectionsParams create;
   create.GatewayID = "g";
-  EXPECT_EQ(client.PostGatewaysGatewayIDVirtualConnections(&create).value().Payload.ID, "new");
+  EXPECT_EQ(client.Call<PostGatewaysGatewayIDVirtualConnectionsOperation>(&create).value().Payload.ID, "new");
   PatchGatewaysGatewayIDVirtualConnectionsIDParams update;
   update.GatewayID = "g";
   update.ID = "a";
-  EXPECT_EQ(client.PatchGatewaysGatewayIDVirtualConnectionsID(&update).value().Payload.Status, "rejected");
+  EXPECT_EQ(client.Call<PatchGatewaysGatewayIDVirtualConnectionsIDOperation>(&update).value().Payload.Status, "rejected");
   DeleteGatewaysGatewayIDVirtualConnectionsIDParams remove;
   remove.GatewayID = "g";
   remove.ID = "a";
-  EXPECT_TRUE(client.DeleteGatewaysGatewayIDVirtualConnectionsID(&remove));
+  EXPECT_TRUE(client.Call<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>(&remove));
 
-  auto gone = client.DeleteGatewaysGatewayIDVirtualConnectionsID(&remove);
+  auto gone = client.Call<DeleteGatewaysGatewayIDVirtualConnectionsIDOperation>(&remove);
   ASSERT_FALSE(gone);
   EXPECT_TRUE(gone.error().Is<DeleteGatewaysGatewayIDVirtualConnectionsIDNotFound>());
   EXPECT_FALSE(gone.error().Is<GetGatewaysGatewayIDVirtualConnectionsIDNotFound>());
   EXPECT_EQ(gone.error().Text(), "Trace ID: \n");
 
-  auto refused = client.PostGatewaysGatewayIDVirtualConnections(&create);
+  auto refused = client.Call<PostGatewaysGatewayIDVirtualConnectionsOperation>(&create);
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().Is<PostGatewaysGatewayIDVirtualConnectionsBadRequest>());
   EXPECT_EQ(refused.error().Text(),
@@ -155,7 +156,7 @@ TEST(VirtualConnectionClient, EachOperationSendsItsVerbAndPathAndReadsItsReply) 
                       "POST https://host.example/v1/gateways/g/virtual_connections",
                   }));
 
-  auto nil = client.PatchGatewaysGatewayIDVirtualConnectionsID(nullptr);
+  auto nil = client.Call<PatchGatewaysGatewayIDVirtualConnectionsIDOperation>(nullptr);
   ASSERT_FALSE(nil);
   EXPECT_EQ(nil.error().Text(), "parameter cannot be nil");
   EXPECT_EQ(transport->requests.size(), 7u);

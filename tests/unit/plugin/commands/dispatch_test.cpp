@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/operation/client.h"
 #include "plugin/commands/action_wrapper.h"
 #include "plugin/errors/invalid_usage_error.h"
+#include "plugin/metadata/catalogue.h"
 #include "plugin/quillon_cli_plugin.h"
 #include "sdk/cli/flag_parser.h"
 #include "sdk/terminal/terminal_ui.h"
@@ -90,6 +92,45 @@ TEST_F(Dispatch, HelpCommand) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, c.message);
+  }
+}
+
+// A client that answers no call, as a service that cannot be reached.
+class UnreachableService : public client::operation::Client {
+ public:
+  explicit UnreachableService(int& calls) : calls_(calls) {}
+
+ protected:
+  void Perform(client::operation::PendingCall& call) override {
+    ++calls_;
+    call.Fail(sdk::Error("connection refused"));
+  }
+
+ private:
+  int& calls_;
+};
+
+// Every command of the catalogue runs its own action. Without arguments,
+// "help" shows the overview, "gateways" asks the service for its list, and
+// every other command stops with the usage error of its missing arguments.
+TEST_F(Dispatch, EveryCatalogueCommandRunsItsAction) {
+  for (const auto& listed : metadata::GetCLICommands()) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    sdk::terminal::TerminalUI ui(in, out, err);
+    int calls = 0;
+    sdk::cli::App app = GetCliApp(context_, ui, [&calls] { return std::make_unique<UnreachableService>(calls); });
+    app.out = app.err = &out;
+    auto ran = app.Run({"qn", listed.Name});
+    const int status = ran ? *ran : ReportFailure(ran.error(), ui);
+    const std::string& name = listed.Name;
+    const int want = name == "help" ? 0 : name == "gateways" ? 1 : 2;
+    EXPECT_EQ(status, want) << name << ": " << out.str() << err.str();
+    EXPECT_EQ(calls, name == "gateways" ? 1 : 0) << name;
+    if (want == 2) {
+      EXPECT_TRUE(err.str().starts_with("FAILED\nIncorrect Usage")) << name << ": " << err.str();
+      EXPECT_NE(out.str().find("USAGE:\n    ${COMMAND_NAME} qn " + name + " "), std::string::npos) << name << ": " << out.str();
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/gateways/operations.h"
+#include "client/operation/client.h"
 #include "plugin/commands/gateways/gateway.h"
 #include "plugin/quillon_cli_plugin.h"
 #include "sdk/terminal/terminal_ui.h"
@@ -23,38 +25,37 @@ struct Service {
   std::vector<std::string> deleted;
 };
 
-class FakeClient : public gw::GatewayClient {
+class FakeClient : public client::operation::Client {
  public:
   explicit FakeClient(Service& service) : service_(service) {}
-  sdk::Result<gw::GetGatewaysOK> GetGateways(const gw::GetGatewaysParams* params) override {
-    service_.starts.push_back(params->Start.value_or(""));
-    if (service_.starts.size() > service_.pages.size()) return sdk::Fail("no such page");
-    return service_.pages[service_.starts.size() - 1];
+
+ protected:
+  void Perform(client::operation::PendingCall& call) override {
+    if (auto* list = call.As<gw::GetGatewaysOperation>()) {
+      service_.starts.push_back(list->params.Start.value_or(""));
+      if (service_.starts.size() > service_.pages.size()) return call.Fail(sdk::Error("no such page"));
+      list->result = service_.pages[service_.starts.size() - 1];
+    } else if (auto* remove = call.As<gw::DeleteGatewaysIDOperation>()) {
+      service_.deleted.push_back(remove->params.ID);
+      remove->result = gw::DeleteGatewaysIDNoContent{};
+    } else {
+      call.Fail(sdk::Error("not called by these tests"));
+    }
   }
-  sdk::Result<gw::DeleteGatewaysIDNoContent> DeleteGatewaysID(const gw::DeleteGatewaysIDParams* params) override {
-    service_.deleted.push_back(params->ID);
-    return gw::DeleteGatewaysIDNoContent{};
-  }
-  sdk::Result<gw::GetGatewaysIDOK> GetGatewaysID(const gw::GetGatewaysIDParams*) override { return Unexpected(); }
-  sdk::Result<gw::PatchGatewaysIDOK> PatchGatewaysID(const gw::PatchGatewaysIDParams*) override {
-    return Unexpected();
-  }
-  sdk::Result<gw::PostGatewaysCreated> PostGateways(const gw::PostGatewaysParams*) override { return Unexpected(); }
 
  private:
-  static std::unexpected<sdk::Error> Unexpected() { return sdk::Fail("not called by these tests"); }
   Service& service_;
 };
 
 // A page of gateways named `names`, with a next link to `next` unless empty.
 gw::GetGatewaysOK Page(std::vector<std::string> names, const std::string& next) {
   gw::GetGatewaysOK page;
-  page.Payload.Gateways.emplace();
+  page.Payload.Items.emplace();
   for (auto& name : names) {
     models::Gateway gateway;
     gateway.ID = "id-" + name;
     gateway.Name = std::move(name);
-    page.Payload.Gateways->push_back(std::move(gateway));
+    page.Payload.Items->push_back(std::move(gateway));
   }
   if (!next.empty()) page.Payload.Next = models::PageLink{.Href = "https://qn.example/v1/gateways?start=" + next};
   return page;
@@ -78,11 +79,8 @@ class GatewayCommandLogic : public ::testing::Test {
     std::istringstream in(input);
     std::ostringstream out, err;
     sdk::terminal::TerminalUI ui(in, out, err);
-    sdk::cli::App app = GetCliApp(context_, ui);
+    sdk::cli::App app = GetCliApp(context_, ui, [this] { return std::make_unique<FakeClient>(service_); });
     app.out = app.err = &out;
-    for (auto& [name, action] : GetGatewayMap(context_, ui, [this] { return std::make_unique<FakeClient>(service_); }))
-      for (auto& command : app.Commands)
-        if (command.Name == name) command.Action = action;
     args.insert(args.begin(), "qn");
     auto status = app.Run(args);
     return {!status || *status != 0, out.str(), err.str()};

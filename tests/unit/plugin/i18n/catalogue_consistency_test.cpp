@@ -187,6 +187,52 @@ TEST(CatalogueConsistency, EachLanguageUsesItsGlossaryTerms) {
     EXPECT_TRUE(section == "*" || plugin.contains(section)) << "glossary section for no catalogue: " << section;
 }
 
+// Whether the {{.Name}} placeholder comes right after a colon (ASCII or
+// full-width, blanks and no-break spaces between).
+bool AfterColon(const std::string& text, const std::string& name) {
+  const size_t at = text.find("{{." + name + "}}");
+  if (at == std::string::npos) return false;
+  std::string before = text.substr(0, at);
+  while (before.ends_with(" ") || before.ends_with("\u00a0"))
+    before.resize(before.size() - (before.ends_with(" ") ? 1 : 2));
+  return before.ends_with(":") || before.ends_with("\uff1a");
+}
+
+bool StartsWithCapital(const std::string& text) {
+  utf8proc_int32_t code = 0;
+  if (utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                       static_cast<utf8proc_ssize_t>(text.size()), &code) <= 0)
+    return false;
+  return utf8proc_isupper(code);
+}
+
+// A prefix whose placeholder holds a whole message ("Incorrect Usage:
+// {{.Error}}") ends as a sentence where the message starts with a capital
+// or holds a colon of its own; only a language whose block says
+// "capital after colon" keeps the colon.
+TEST(CatalogueConsistency, JoinedTextsReadAsOneSentenceAfterAnother) {
+  const auto rules = GlossaryRules();
+  const auto joined = rules.at("*").value("joined", nlohmann::json::array());
+  ASSERT_FALSE(joined.empty());
+  const auto plugin = ReadSet("plugin");
+  for (const auto& [locale, entries] : plugin) {
+    if (locale == "en_US" || (rules.contains(locale) && rules.at(locale).value("capital after colon", false))) continue;
+    const std::map<std::string, std::string> texts(entries.begin(), entries.end());
+    for (const auto& rule : joined) {
+      const std::string prefix = rule.at("prefix");
+      ASSERT_TRUE(texts.contains(prefix)) << prefix;
+      if (!AfterColon(texts.at(prefix), rule.at("placeholder"))) continue;
+      for (const std::string part : rule.at("parts")) {
+        ASSERT_TRUE(texts.contains(part)) << part;
+        const std::string& text = texts.at(part);
+        EXPECT_FALSE(StartsWithCapital(text) || text.find(':') != std::string::npos ||
+                     text.find("\uff1a") != std::string::npos)
+            << locale << ": " << texts.at(prefix) << " + " << text;
+      }
+    }
+  }
+}
+
 // A language says "OK" and "FAILED" with the same words in the SDK's texts
 // and the plugin's.
 TEST(CatalogueConsistency, ResultWordsAreTheSameInBothSets) {

@@ -64,10 +64,12 @@ TEST(FlagReaders, GivenFlagsAreReadAndMissingOnesNameTheFlag) {
   }
 }
 
-TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsZero) {
+// A number is C notation and all of the text; the empty text is 0; anything
+// else is a usage error that quotes the text as given.
+TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
   struct {
     const char* text;
-    std::int64_t value;
+    std::optional<std::int64_t> value;  // none: refused
   } cases[] = {
       {"64512", 64512},
       {"0x10", 16},
@@ -79,21 +81,55 @@ TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsZero) {
       {"4294967296", 4294967296},  // beyond 32 bits
       {"9223372036854775807", INT64_MAX},
       {"-9223372036854775808", INT64_MIN},
-      {"9223372036854775808", 0},  // out of range
-      {"abc", 0},
-      {"", 0},
-      {"12abc", 0},
-      {"08", 0},  // not octal
-      {"0x", 0},
-      {"--5", 0},
-      {" 5", 0},
+      {"", 0},                          // given empty: as before
+      {"9223372036854775808", std::nullopt},  // beyond 64 bits
+      {"1G", std::nullopt},
+      {"64999x", std::nullopt},
+      {"abc", std::nullopt},
+      {"08", std::nullopt},  // not octal
+      {"0x", std::nullopt},
+      {"--5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
   };
   for (const auto& c : cases) {
     Flags flags({{"speed-mbps", "", false}}, {{"speed-mbps", c.text}});
     auto value = GetSpeedMbps(flags.get());
-    ASSERT_TRUE(value) << c.text;
-    EXPECT_EQ(*value, c.value) << c.text;
+    if (c.value) {
+      ASSERT_TRUE(value) << c.text;
+      EXPECT_EQ(*value, *c.value) << c.text;
+    } else {
+      ASSERT_TRUE(IsMalformed(value)) << c.text;
+      EXPECT_TRUE(value.error().Is<errors::InvalidUsageError>());
+      EXPECT_EQ(value.error().Text(),
+                std::string("Incorrect Usage: Flag '--speed-mbps' must be a whole number: ") + c.text);
+    }
   }
+}
+
+TEST(FlagReaders, TheGlobalTextIsTrueOrFalseAndNothingElse) {
+  struct {
+    const char* text;
+    std::optional<bool> value;  // none: refused
+  } cases[] = {
+      {"1", true}, {"t", true}, {"T", true}, {"TRUE", true}, {"true", true}, {"True", true},
+      {"0", false}, {"f", false}, {"F", false}, {"FALSE", false}, {"false", false}, {"False", false},
+      {"", false},  // given empty: false, as before
+      {"ture", std::nullopt}, {"yes", std::nullopt}, {"tRUE", std::nullopt}, {" true", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Flags flags({{"global", "", false}}, {{"global", c.text}});
+    auto value = GetGlobalValue(flags.get());
+    if (c.value) {
+      ASSERT_TRUE(value) << c.text;
+      EXPECT_EQ(*value, *c.value) << c.text;
+    } else {
+      ASSERT_TRUE(IsMalformed(value)) << c.text;
+      EXPECT_EQ(value.error().Text(), std::string("Incorrect Usage: Flag '--global' must be true or false: ") + c.text);
+    }
+  }
+  Flags absent({{"global", "", false}}, {});
+  EXPECT_FALSE(IsMalformed(GetGlobalValue(absent.get()))) << "a flag not given is missing, not malformed";
 }
 
 TEST(UsageErrors, NameTheFlagsInTheOrderGiven) {
@@ -139,7 +175,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
   using Page = client::operation::PayloadResult<GatewayPage>;
   auto page_linking_to = [](const std::string& start, std::size_t bytes) {
     Page page;
-    page.Payload.Gateways.emplace(1);
+    page.Payload.Items.emplace(1);
     page.Payload.Next.emplace();
     page.Payload.Next->Href = "https://x/v1/gateways?start=" + start;
     page.BodyBytes = bytes;
@@ -159,19 +195,32 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
       {"to itself", [](int) { return std::string("same"); }, 1, 2, RepeatedPageError().Text()},
       {"endless pages of 100 MiB", [](int n) { return std::to_string(n + 1); }, 100 * kMiB, 3,
        ListTooLargeError(kMaxListBytes).Text()},
-      {"endless pages of 256 MiB, the first within the limit", [](int n) { return std::to_string(n + 1); },
-       kMaxListBytes, 2, ListTooLargeError(kMaxListBytes).Text()},
+      {"endless pages of 256 MiB with their record, the first within the limit",
+       [](int n) { return std::to_string(n + 1); }, kMaxListBytes - sizeof(client::models::Gateway), 2,
+       ListTooLargeError(kMaxListBytes).Text()},
   };
   for (const auto& c : cases) {
     size_t fetches = 0;
     auto fetch = [&](const std::string&) -> sdk::Result<Page> {
       return page_linking_to(c.next_start(static_cast<int>(fetches++)), c.page_bytes);
     };
-    auto items = ReadAllPages(&GatewayPage::Gateways, fetch);
+    auto items = ReadAllPages(&GatewayPage::Items, fetch);
     ASSERT_FALSE(items) << c.name;
     EXPECT_EQ(items.error().Text(), c.error) << c.name;
     EXPECT_EQ(fetches, c.fetches) << c.name;
   }
+  // The records count as well as the replies: small replies of many records
+  // reach the limit too.
+  size_t fetches = 0;
+  auto small_pages = [&](const std::string&) -> sdk::Result<Page> {
+    Page page = page_linking_to(std::to_string(++fetches), 1);
+    page.Payload.Items.emplace(100);
+    return page;
+  };
+  auto items = ReadAllPages(&GatewayPage::Items, small_pages, 250 * sizeof(client::models::Gateway));
+  ASSERT_FALSE(items);
+  EXPECT_EQ(items.error().Text(), ListTooLargeError(250 * sizeof(client::models::Gateway)).Text());
+  EXPECT_EQ(fetches, 3u);
   EXPECT_EQ(TooManyPagesError().Text(), "The list has more than 10000 pages; it was stopped.");
   EXPECT_EQ(ListTooLargeError(kMaxListBytes).Text(), "The list is larger than 256 MiB; it was stopped.");
 }

@@ -17,7 +17,9 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"e\xcc\x81", 1},                     // e + combining acute accent
       {"\xe2\x83\x9d", 0},                  // enclosing circle (Me)
       {"a\xe2\x80\x8b" "b", 2},             // zero width space
-      {"a\xc2\xad", 2},                     // soft hyphen is shown
+      {"a\xc2\xad", 1},                     // soft hyphen: zero columns
+      {"\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", 4},  // 👩 ZWJ 💻: two per emoji
+      {"a\xe2\x80\x8c" "b", 2},             // zero width non-joiner
       {"\xe1\x85\xa1", 0},                  // Hangul medial vowel
       {"\xe4\xb8\xad\xe6\x96\x87", 4},      // 中文
       {"\xe3\x81\x82", 2},                  // あ
@@ -29,7 +31,12 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"gw\xf0\x9f\x9a\x80rocket", 10},     // gw🚀rocket: an emoji takes two
       {"\xe2\x8c\x9a\xe2\x9c\x85", 4},      // ⌚✅: wide since emoji became pictures
       {"\xf0\x9b\x80\x80", 2},              // U+1B000, a kana supplement
-      {"\xe4\xb7\x80", 1},                  // U+4DC0, a hexagram: neutral, not wide
+      {"\xe4\xb7\x80", 2},                  // U+4DC0, a hexagram: neutral, but in the wide CJK range
+      {"\xe2\xba\x9a\xea\x93\x8f", 4},      // U+2E9A (unassigned) and U+A4CF end the range, wide
+      {"\xea\x93\x90", 1},                  // U+A4D0, just past it: Lisu, narrow
+      {"\xe3\x80\xaa", 0},                  // U+302A, a combining mark in the range, takes none
+      {"\xe1\x85\x9f\xe2\x8c\xa9\xef\xb8\xb0\xef\xbf\xa6", 8},  // U+115F U+2329 U+FE30 U+FFE6
+      {"\xef\xbd\xa1", 1},                  // U+FF61, halfwidth ideographic full stop
       {"\xe2\x98\x80", 1},                  // ☀ without emoji presentation stays narrow
       {"\xc2\xb1\xce\xb1", 2},              // ambiguous ± and α count one
       {"\xe2\x82\xac", 1},                  // €

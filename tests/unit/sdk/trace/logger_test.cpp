@@ -148,6 +148,10 @@ TEST(SanitizeTest, MasksCredentialsAndOnlyCredentials) {
       {"the password of a URL's user information",
        "Get \"http://admin:S3cretPass@127.0.0.1:1/v1/gateways?version=1\": connection refused",
        "Get \"http://admin:[PRIVATE DATA HIDDEN]@127.0.0.1:1/v1/gateways?version=1\": connection refused"},
+      {"a URL password holding \"/\", \"?\", \"#\" and \"@\" runs to the last \"@\"",
+       "Unsupported proxy syntax in 'http://alice:S3/c?r#e@t@127.0.0.1:3128'; \"https://u:p#1@h\",\"to\":\"a@b\"",
+       "Unsupported proxy syntax in 'http://alice:[PRIVATE DATA HIDDEN]@127.0.0.1:3128'; "
+       "\"https://u:[PRIVATE DATA HIDDEN]@h\",\"to\":\"a@b\""},
       {"URLs without a password", "https://user@h/x https://h:8443/p?to=a@b mailto:ops@example.com",
        "https://user@h/x https://h:8443/p?to=a@b mailto:ops@example.com"},
       {"nothing to mask", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", "GET / HTTP/1.1\r\nHost: h\r\n\r\n"},
@@ -164,8 +168,19 @@ TEST(SanitizeTest, MasksTheSessionsTokensByValue) {
   MaskValue("Bearer planted.access.AT-0123");
   MaskValue("planted-refresh-RT-4567");
   MaskValue("short");  // too short to be told from a word
-  const std::string echo = "refresh_token\nplanted-refresh-RT-4567\nauth planted.access.AT-0123!\nshort";
-  const std::string masked = "refresh_token\n[PRIVATE DATA HIDDEN]\nauth [PRIVATE DATA HIDDEN]!\nshort";
+  MaskValue("planted/escaped+RT/\u00e9\U0001F511x");
+  // Echoed as they are, percent-encoded in either case of hex, and escaped
+  // as JSON escapes them; a near miss stays.
+  const std::string echo =
+      "refresh_token\nplanted-refresh-RT-4567\nauth planted.access.AT-0123!\nshort\n"
+      "planted%2Drefresh%2drt-4567 planted%2Drefresh%2dRT%2D4567 planted%2eaccess.AT%2D0123\n"
+      "\"planted\\u002Eaccess\\u002eAT-0123\" \"planted\\/escaped+RT\\/\\u00E9\\ud83d\\udd11x\" "
+      "planted%2Fescaped%2BRT/%C3%A9%F0%9F%94%91x planted\\u002Eaccess";
+  const std::string masked =
+      "refresh_token\n[PRIVATE DATA HIDDEN]\nauth [PRIVATE DATA HIDDEN]!\nshort\n"
+      "planted%2Drefresh%2drt-4567 [PRIVATE DATA HIDDEN] [PRIVATE DATA HIDDEN]\n"
+      "\"[PRIVATE DATA HIDDEN]\" \"[PRIVATE DATA HIDDEN]\" "
+      "[PRIVATE DATA HIDDEN] planted\\u002Eaccess";
   EXPECT_EQ(Sanitize(echo), masked);
   EXPECT_EQ(MaskKnownValues(echo), masked);
 
