@@ -108,6 +108,7 @@ TEST_F(CatalogueCommands, OfferingSpeedsReadsEveryPageIntoOneTable) {
 }
 
 TEST_F(CatalogueCommands, EmptyListsSaySoOrPrintAnEmptyArray) {
+  // clang-format off
   struct {
     std::vector<std::string> args;
     const char* path;
@@ -124,6 +125,7 @@ TEST_F(CatalogueCommands, EmptyListsSaySoOrPrintAnEmptyArray) {
        Progress("Listing Offering Speeds for OFFERING TYPE:DEDICATED") +
            "No offering speeds were found for specified offering type.\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     AddFault({{"path", c.path}, {"count", 2}, {"status", 200}, {"body", c.body}});
     auto table = fixture_.Qn(c.args);
@@ -138,6 +140,7 @@ TEST_F(CatalogueCommands, EmptyListsSaySoOrPrintAnEmptyArray) {
 }
 
 TEST_F(CatalogueCommands, ServiceErrorsAreReportedOnBothStreams) {
+  // clang-format off
   struct {
     std::vector<std::string> args;
     std::string progress;
@@ -158,6 +161,7 @@ TEST_F(CatalogueCommands, ServiceErrorsAreReportedOnBothStreams) {
        "Error target name: name, type: parameter\n",
        "Failed to retrieve information for the given location."},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto run = fixture_.Qn(c.args);
     EXPECT_EQ(run.status, 1);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "support/https_server.h"
 #include "support/service_command_fixture.h"
@@ -34,6 +35,35 @@ std::string BinaryDocument(size_t size) {
   for (size_t i = 0; bytes.size() < size; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) & 0xff));
   return bytes;
 }
+
+// `bytes` compressed as gzip (window_bits 31) or as a zlib stream (15).
+std::string CompressedDocument(const std::string& bytes, int window_bits) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A 200 reply with the given header lines (each ending in CRLF) and body.
+std::string RawDocumentReply(const std::string& headers, const std::string& body) {
+  return "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body;
+}
+
+// `body` as one chunk and the last one.
+std::string OneChunk(const std::string& body) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+  return size + body + "\r\n0\r\n\r\n";
+}
+
+std::string LengthLine(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n"; }
 
 // The names in a folder, sorted: a leftover temporary file shows here.
 std::vector<std::string> Entries(const std::string& folder) {
@@ -94,7 +124,7 @@ class DocumentCommands : public ServiceCommandFixture {
                    const std::map<std::string, std::string>& more_env = {}) {
     ProcessOptions options;
     options.env = fixture_.Env();
-    options.env.insert(more_env.begin(), more_env.end());
+    for (const auto& [name, value] : more_env) options.env[name] = value;
     options.cwd = cwd;
     options.file_size_limit = file_size_limit;
     std::vector<std::string> full{"qn"};
@@ -125,6 +155,11 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
   const std::string notices = GatewayPath() + "/completion_notices";
   const std::string error_body = R"({"errors":[{"code":"internal_error","message":"Store down"}],"trace":"t-9"})";
   const std::string cut_off = "%PDF-1.7\n" + std::string(64 << 10, 'x');  // fault bodies travel as JSON text
+  const std::string small = BinaryDocument(200000);
+  const std::string gzipped = CompressedDocument(small, 31);
+  const std::string zlibbed = CompressedDocument(small, 15);
+  const std::string portal = "<html><body>Sign in to continue</body></html>";
+  const std::string pdf = "Content-Type: application/pdf\r\n";
 
   struct Case {
     const char* name;
@@ -133,6 +168,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     std::optional<long> file_size_limit;
     std::optional<std::string> written;  // the new content; none: the old file stays
     std::string failure;                 // the text after FAILED; empty: not checked
+    std::string raw = {};                // when set, the reply as a server of the test's own writes it
     std::string err = "";                // the error stream
   } cases[] = {
       {"into the working folder", "", nullptr, std::nullopt, notice, ""},
@@ -164,8 +200,32 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
       {"a full disk", "docs", nullptr, 1 << 20, std::nullopt, "write {target}: File too large\n\n"},
       {"a folder that does not exist", "docs/missing", nullptr, std::nullopt, std::nullopt,
        "open {target}: No such file or directory\n\n"},
+      // A reply that is not the document as sent, or whose end is unknown.
+      {"a gzip reply is saved decoded", "docs", nullptr, std::nullopt, small, "",
+       RawDocumentReply(pdf + "Content-Encoding: gzip\r\n" + LengthLine(gzipped), gzipped)},
+      {"a chunked deflate reply is saved decoded", "docs", nullptr, std::nullopt, small, "",
+       RawDocumentReply(pdf + "Content-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n",
+                        OneChunk(zlibbed))},
+      {"a cut gzip body", "docs", nullptr, std::nullopt, std::nullopt, "The compressed reply is incomplete.\n\n",
+       RawDocumentReply(pdf + "Content-Encoding: gzip\r\n" + LengthLine(gzipped.substr(0, 1000)),
+                        gzipped.substr(0, 1000))},
+      {"an unknown content coding", "docs", nullptr, std::nullopt, std::nullopt,
+       "The reply is encoded as 'br', which cannot be decoded.\n\n",
+       RawDocumentReply(pdf + "Content-Encoding: br\r\n" + LengthLine(small), small)},
+      {"an HTML page", "docs", nullptr, std::nullopt, std::nullopt,
+       "An HTML page arrived instead of the document: a proxy or a sign-in page may be in the way.\n\n",
+       RawDocumentReply("Content-Type: text/html; charset=utf-8\r\n" + LengthLine(portal), portal)},
+      {"a PDF sent as HTML is the document", "docs", nullptr, std::nullopt, small, "",
+       RawDocumentReply("Content-Type: TEXT/HTML\r\n" + LengthLine(small), small)},
+      {"two lengths", "docs", nullptr, std::nullopt, std::nullopt,
+       "Get \"{url}\": the reply declares conflicting lengths (Content-Length: 1048576, 10)\n\n",
+       RawDocumentReply(pdf + "Content-Length: 1048576\r\nContent-Length: 10\r\n", small.substr(0, 10))},
+      {"a body ended by the connection closing", "docs", nullptr, std::nullopt, std::nullopt,
+       "The document's reply has neither a length nor chunked framing, so a cut connection could not be told "
+       "from its end.\n\n",
+       RawDocumentReply(pdf + "Connection: close\r\n", small)},
       {"a file's path for the folder", "docs/completion_notice.pdf", nullptr, std::nullopt, std::nullopt,
-       "open {target}: Not a directory\n\n", "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
+       "open {target}: Not a directory\n\n", "", "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,9 +237,19 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     WriteFile(kept, old_file);
     if (!c.fault.is_null()) AddFault(c.fault);
 
+    std::optional<RawServer> server;
+    std::map<std::string, std::string> env;
+    if (!c.raw.empty()) {
+      server.emplace([&c](int socket, RawServer&) {
+        RawServer::ReadHead(socket);
+        RawServer::WriteAll(socket, c.raw);
+      });
+      env["ZEFRACLOUD_QN_API_ENDPOINT"] = server->url();
+    }
+
     std::vector<std::string> args{"completion-notice", id_};
     if (!c.folder.empty()) args.insert(args.end(), {"--file", folder});
-    auto run = Qn(args, work.path(), c.file_size_limit);
+    auto run = Qn(args, work.path(), c.file_size_limit, env);
 
     const std::string progress = Progress("Fetching Completion Notice for GatewayID:" + id_);
     if (c.written) {
@@ -194,6 +264,9 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
         std::string failure = c.failure;
         if (auto at = failure.find("{target}"); at != std::string::npos) failure.replace(at, 8, target);
         if (auto at = failure.find("{folder}"); at != std::string::npos) failure.replace(at, 8, folder);
+        if (auto at = failure.find("{url}"); at != std::string::npos) {
+          failure.replace(at, 5, server->url() + notices + "?version=2019-12-18");
+        }
         EXPECT_EQ(run.out, progress + "FAILED\n" + failure);
       }
       EXPECT_TRUE(ReadFile(kept) == old_file) << "the old file was changed";

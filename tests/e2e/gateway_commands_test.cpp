@@ -1,8 +1,10 @@
 // The gateway commands as a user runs them: `zefracloud qn ...` started by
 // the host stand-in against the sandbox, with the sandbox's record of what
 // it received.
+#include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,51 @@ TEST_F(GatewayCommandsPagedByTwo, ListAsJSONPrintsOnlyTheArray) {
   for (size_t i = 0; i < gateways.size(); ++i) {
     EXPECT_EQ(listed[i]["id"], gateways[i].ID);
     EXPECT_EQ(listed[i]["global"], false);  // false booleans are written
+  }
+}
+
+// Output that cannot be written makes a success a failure, said on the
+// error stream; a usage error keeps its status.
+TEST_F(GatewayCommands, UnwritableOutputFailsTheCommand) {
+  Seed(2);
+  struct Case {
+    const char* name;
+    std::function<void(ProcessOptions&)> set_up;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a full disk",
+       [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
+       {"gateways", "--output", "json"},
+       1,
+       "Could not write to standard output: No space left on device\n"},
+      {"a closed descriptor",
+       [](ProcessOptions& o) { o.close_stdout = true; },
+       {"gateways"},
+       1,
+       "Could not write to standard output: Bad file descriptor\n"},
+      {"a reader that quit, broken pipes ignored",
+       [](ProcessOptions& o) {
+         o.stdout_reader_quits = true;
+         o.ignored_signals = {SIGPIPE};
+       },
+       {"gateways", "--output", "json"},
+       1,
+       "Could not write to standard output: Broken pipe\n"},
+      {"a usage error",
+       [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
+       {"gateways", "--no-such-flag"},
+       2,
+       "Could not write to standard output: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessOptions options = fixture_.QnCliOptions();
+    c.set_up(options);
+    ProcessResult run = RunProcess(BinPath("qn-cli"), c.args, options);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

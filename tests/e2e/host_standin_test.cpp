@@ -53,6 +53,7 @@ TEST(HostStandIn, LoginWritesTheSessionInTheHostsFormat) {
   EXPECT_NE(main_text.back(), '\n');
   EXPECT_TRUE(main_text.starts_with("{\n  \"APIEndpoint\": "));
   Ordered main = Ordered::parse(main_text);
+  // clang-format off
   EXPECT_EQ(Keys(main), (std::vector<std::string>{
                             "APIEndpoint", "ConsoleEndpoint", "CloudType", "CloudName", "Region", "RegionID",
                             "IAMEndpoint", "IAMToken", "IAMRefreshToken", "Account", "ResourceGroup", "PAXETargeted",
@@ -60,6 +61,7 @@ TEST(HostStandIn, LoginWritesTheSessionInTheHostsFormat) {
                             "HTTPTimeout", "CLIInfoEndpoint", "CheckCLIVersionDisabled", "UsageStatsDisabled",
                             "SDKVersion", "UpdateCheckInterval", "UpdateRetryCheckInterval",
                             "UpdateNotificationInterval"}));
+  // clang-format on
   EXPECT_EQ(main["CloudType"], "public");
   EXPECT_EQ(main["IAMEndpoint"], fixture.sandbox().url());
   EXPECT_EQ(main["Account"]["GUID"], fixture.sandbox().tokens().account().guid);
@@ -120,6 +122,7 @@ TEST(HostStandIn, WrongPasswordWritesNoSession) {
 
 TEST(HostStandIn, RejectsPluginsWithoutValidMetadata) {
   SandboxFixture fixture;
+  // clang-format off
   struct Case {
     const char* what;
     std::string metadata;
@@ -138,6 +141,7 @@ TEST(HostStandIn, RejectsPluginsWithoutValidMetadata) {
        0, "cannot name a folder"},
       {"failing plugin", kFakePluginMetadata, 3, "exit status 3"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto result = fixture.InstallPlugin(FakePlugin(fixture, c.metadata, c.status));

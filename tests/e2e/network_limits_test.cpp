@@ -70,6 +70,16 @@ void AcceptAndSayNothing(int socket, RawServer& self) {
   while (!self.stopping()) std::this_thread::sleep_for(10ms);
 }
 
+// Two bytes a second, for ever.
+void Drip(int socket, RawServer& self) {
+  RawServer::ReadHead(socket);
+  RawServer::WriteAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+  while (!self.stopping()) {
+    if (::send(socket, " ", 1, MSG_NOSIGNAL) < 0) return;  // the client gave up
+    std::this_thread::sleep_for(500ms);
+  }
+}
+
 TEST(NetworkLimits, OversizedRepliesFailWithoutBeingRead) {
   SandboxFixture fixture;
   fixture.Login();
@@ -81,13 +91,16 @@ TEST(NetworkLimits, OversizedRepliesFailWithoutBeingRead) {
   }
 }
 
-// Nothing arrives on an open connection and no overall limit is set: the
-// stall limit (shortened here from its 60 seconds) ends the run.
+// Nothing arrives on an open connection, or a trickle far below 1 KiB a
+// second, and no overall limit is set: the stall limit (shortened here from
+// its 60 seconds) ends the run.
 TEST(NetworkLimits, SilentConnectionRunsIntoTheStallLimit) {
   SandboxFixture fixture;
   fixture.Login();
-  RawServer silent(&AcceptAndSayNothing);
-  ExpectTimedOut(ListGateways(fixture, silent.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
+  for (auto* script : {&AcceptAndSayNothing, &Drip}) {
+    RawServer server(script);
+    ExpectTimedOut(ListGateways(fixture, server.url(), {{"ZEFRACLOUD_HTTP_STALL_TIMEOUT", "1"}}));
+  }
 }
 
 // A listener that takes the connection and never answers the TLS handshake:

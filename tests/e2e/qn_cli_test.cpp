@@ -10,6 +10,7 @@ namespace qn::testing {
 namespace {
 
 // The whole metadata document, byte for byte (it ends without a line break).
+// clang-format off
 const std::string kMetadata =
     R"json({"Name":"qn-cli","Aliases":null,"Version":{"Major":0,"Minor":1,"Build":3},"MinCliVersion":{"Major":0,"Minor":13,"Build":1},"Namespaces":[{"ParentName":"","Name":"qn","Aliases":null,"Description":"Manage Quillon","Stage":""}],"Commands":[)json"
     R"json({"Namespace":"qn","Name":"completion-notice","Alias":"cn","Aliases":null,"Description":"Download Completion Notice for a specified gateway","Usage":"${COMMAND_NAME} qn completion-notice GATEWAY_ID","Flags":[{"Name":"file","Description":"Output Directory Path","HasValue":true,"Hidden":false}],"Hidden":false,"Stage":""},)json"
@@ -32,6 +33,7 @@ const std::string kMetadata =
     R"json({"Namespace":"qn","Name":"virtual-connections","Alias":"vcs","Aliases":null,"Description":"List all Virtual Connections","Usage":"${COMMAND_NAME} qn virtual-connections GATEWAY_ID [--output format]","Flags":[{"Name":"output","Description":"Specify Output Format. Only JSON is supported.","HasValue":true,"Hidden":false}],"Hidden":false,"Stage":""},)json"
     R"json({"Namespace":"qn","Name":"help","Alias":"h","Aliases":null,"Description":"Show help","Usage":"${COMMAND_NAME} qn help [COMMAND]","Flags":[],"Hidden":false,"Stage":""}])json"
     R"json(,"SDKVersion":{"Major":0,"Minor":3,"Build":0},"DelegateBashCompletion":false})json";
+// clang-format on
 
 class QnCli : public ::testing::Test {
  protected:

@@ -106,6 +106,7 @@ TEST(SandboxModels, BodiesBreakingTheModelsRulesGetTheErrorBody) {
           ->body);
   ASSERT_TRUE(vc) << vc.error().Text();
 
+  // clang-format off
   struct Case {
     std::string method, path, body;
     std::string code, target, message_part;
@@ -132,6 +133,7 @@ TEST(SandboxModels, BodiesBreakingTheModelsRulesGetTheErrorBody) {
       {"POST", one + "/virtual_connections", R"({"name":"vc2","type":"direct"})", "invalid_connection_type", "type",
        "classic or vpc"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path + " " + c.body);
     httplib::Request req;

@@ -2,6 +2,7 @@
 // sandbox, then the plugin's context and API client (in this process) or
 // qn-cli (as a process) use that session.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,36 +73,51 @@ void AwaitRenewalInFlight(const std::string& config_file, const std::future<Proc
   ::close(fd);
 }
 
-// 16 runs at once after the access token expired, round after round: the
+// Runs at once after the access token expired, round after round: the
 // refresh token is single-use, so only one run per round may spend it and
-// the others must take the token it stored.
+// the others must take the token it stored. On a file system without locks
+// (flock answers ENOLCK, played by a preloaded library) the others find
+// out only when their own renewal is refused, and still take that token.
 TEST(SessionRenewal, ParallelRunsAcrossExpiryAllSucceed) {
-  SandboxFixture fixture;
-  fixture.Login();
-  const std::string config_file = fixture.config_dir() + "/config.json";
-  json first = json::parse(ReadFile(config_file));
-  constexpr int kRounds = 10, kRuns = 16;
-  int failures = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
-    std::vector<std::future<ProcessResult>> runs;
-    for (int i = 0; i < kRuns; ++i) {
-      runs.push_back(std::async(std::launch::async, [&fixture] { return fixture.QnCli({"gateways"}); }));
+  struct Case {
+    const char* name;
+    int rounds, runs;
+    bool without_locks;
+  } cases[] = {{"with locks", 10, 16, false}, {"without locks", 3, 8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SandboxFixture fixture;
+    fixture.Login();
+    const std::string config_file = fixture.config_dir() + "/config.json";
+    json first = json::parse(ReadFile(config_file));
+    ProcessOptions options = fixture.QnCliOptions();
+    if (c.without_locks) {
+      options.env["LD_PRELOAD"] = BinPath("qn_no_flock.so");
+      options.env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
     }
-    for (auto& run : runs) {
-      ProcessResult result = run.get();
-      if (result.status != 0) {
-        ++failures;
-        ADD_FAILURE() << "round " << round << ": " << result.out << result.err;
+    int failures = 0;
+    for (int round = 0; round < c.rounds; ++round) {
+      ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
+      std::vector<std::future<ProcessResult>> runs;
+      for (int i = 0; i < c.runs; ++i) {
+        runs.push_back(std::async(std::launch::async,
+                                  [&options] { return RunProcess(BinPath("qn-cli"), {"gateways"}, options); }));
       }
+      for (auto& run : runs) {
+        ProcessResult result = run.get();
+        if (result.status != 0) {
+          ++failures;
+          ADD_FAILURE() << "round " << round << ": " << result.out << result.err;
+        }
+      }
+      json session = json::parse(ReadFile(config_file));  // still whole JSON
+      EXPECT_EQ(KeysOf(session), KeysOf(first));
+      EXPECT_EQ(session["Account"], first["Account"]);
+      EXPECT_NE(session["IAMRefreshToken"], "");
     }
-    json session = json::parse(ReadFile(config_file));  // still whole JSON
-    EXPECT_EQ(KeysOf(session), KeysOf(first));
-    EXPECT_EQ(session["Account"], first["Account"]);
-    EXPECT_NE(session["IAMRefreshToken"], "");
+    EXPECT_EQ(failures, 0) << "of " << c.rounds * c.runs << " runs";
+    EXPECT_EQ(TemporaryFiles(fixture.config_dir()), std::vector<std::string>());
   }
-  EXPECT_EQ(failures, 0) << "of " << kRounds * kRuns << " runs";
-  EXPECT_EQ(TemporaryFiles(fixture.config_dir()), std::vector<std::string>());
 }
 
 // The host changes the session while a renewal waits for the identity
@@ -151,6 +167,48 @@ TEST(SessionRenewal, HostChangesDuringARenewalAreKept) {
       EXPECT_EQ(after["IAMRefreshToken"], "");
     }
   }
+}
+
+// Ctrl-C while the identity service renews: the refresh token is spent by
+// then, so the run ends only once the new tokens are saved (with the
+// signal's status; a second signal changes nothing), and the next run
+// finds the session fine.
+TEST(SessionRenewal, SignalDuringARenewalWaitsForTheSave) {
+  SandboxFixture fixture;
+  fixture.Login();
+  const std::string config_file = fixture.config_dir() + "/config.json";
+  tools::sandbox::FaultRule slow_renewal;
+  slow_renewal.path = "/identity/token";
+  slow_renewal.delay = std::chrono::milliseconds(1500);
+  fixture.sandbox().faults().Add(slow_renewal);
+  const json before = json::parse(ReadFile(config_file));
+  ASSERT_EQ(fixture.Control("/_sandbox/expire-tokens"), 204);
+
+  ProcessOptions options = fixture.QnCliOptions();
+  std::thread signaller;
+  options.on_start = [&](int pid) {
+    signaller = std::thread([&config_file, pid] {
+      int fd = ::open((config_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      for (int i = 0; i < 1000 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; ++i) {
+        ::flock(fd, LOCK_UN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ::close(fd);
+      // The lock is taken; the refresh request goes out right after.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ::kill(pid, SIGINT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::kill(pid, SIGTERM);
+    });
+  };
+  ProcessResult interrupted = RunProcess(BinPath("qn-cli"), {"gateways"}, options);
+  signaller.join();
+  EXPECT_EQ(interrupted.status, 128 + SIGINT) << interrupted.out << interrupted.err;
+  const json after = json::parse(ReadFile(config_file));
+  EXPECT_NE(after["IAMRefreshToken"], before["IAMRefreshToken"]);
+
+  ProcessResult next = fixture.QnCli({"gateways"});
+  EXPECT_EQ(next.status, 0) << next.out << next.err;
 }
 
 // A folder where the renewed session cannot be saved is found out before
@@ -359,6 +417,7 @@ TEST(QnCliSession, BadSessionFilesAreRefusedClearly) {
   const std::string refresh_token = json::parse(session)["IAMRefreshToken"];
   const size_t cut = session.find(refresh_token) + refresh_token.size() / 2;
 
+  // clang-format off
   struct {
     const char* name;
     std::function<void()> make;
@@ -369,6 +428,7 @@ TEST(QnCliSession, BadSessionFilesAreRefusedClearly) {
       {"cut inside the refresh token", [&] { std::filesystem::remove(config_file); WriteFile(config_file, session.substr(0, cut)); },
        "not valid JSON"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.make();

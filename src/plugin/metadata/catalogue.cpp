@@ -88,6 +88,7 @@ struct CommandEntry {
 };
 
 // Grouped by family; the catalogue lists them sorted by name.
+// clang-format off
 constexpr CommandEntry kServiceCommands[] = {
     {"virtual-connections", "vcs", "VirtualConnections", "List all Virtual Connections",
      " GATEWAY_ID [--output format]", {&kOutputFormat}, Run<&VirtualConnection::List>},
@@ -147,6 +148,7 @@ constexpr CommandEntry kServiceCommands[] = {
      "DEDICATED|DEDICATED_HOSTING.",
      " NAME OFFERING_TYPE [--output format]", {&kOutputFormat}, Run<&Locations::Get>},
 };
+// clang-format on
 
 constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}, commands::RunHelp};
 

@@ -31,6 +31,15 @@ sdk::Result<std::string> GatewayState(client::operation::Client& client, const s
 // followed. Errors name the path and carry the system's text.
 sdk::Result<sdk::config::ReplacingFile> OpenDownloadTarget(const std::string& folder, std::string_view file_name);
 
+// Where a downloaded document goes as it arrives: into `file`, decoded from
+// a content coding a proxy put on it (see http::DecodingSink). A reply is
+// refused, and nothing reaches the file, when it is not the document: an
+// HTML page (Content-Type text/html) whose body does not begin with "%PDF-",
+// as a captive portal or a proxy's sign-in page answers; or when its end
+// could not be told from a cut connection (neither a Content-Length nor
+// chunked framing). The caller commits the file only after a whole reply.
+sdk::http::BodySink DocumentSink(sdk::config::ReplacingFile& file);
+
 // The document to upload: `file_name` in `folder`, the two joined and
 // cleaned (an empty folder reads from the current working folder), opened
 // to be read in pieces while it is sent. Only a regular file of at most the

@@ -46,6 +46,7 @@ sdk::Result<bool> ReadBoolTextFlag(const sdk::cli::Invocation& invocation, std::
                                    std::string_view shown_name);
 
 // The readers of the commands, by flag.
+// clang-format off
 inline sdk::Result<std::string> GetNetworkID(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "network-id", "network-id"); }
 inline sdk::Result<std::string> GetType(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "type", "type"); }
 inline sdk::Result<std::string> GetDirPath(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "file", "output directory"); }
@@ -68,5 +69,6 @@ inline sdk::Result<std::string> GetCustomerName(const sdk::cli::Invocation& i) {
 inline sdk::Result<std::string> GetLoaRejectReason(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "loa-reject-reason", "loa-reject-reason"); }
 inline sdk::Result<std::string> GetGatewayOperationalStatus(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "operational-status", "operational-status"); }
 inline sdk::Result<std::string> GetStatus(const sdk::cli::Invocation& i) { return ReadStringFlag(i, "status", "status"); }
+// clang-format on
 
 }  // namespace qn::plugin::utils

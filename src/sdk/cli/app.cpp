@@ -1,10 +1,12 @@
 #include "sdk/cli/app.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "sdk/cli/column_aligner.h"
 #include "sdk/cli/flag_parser.h"
 #include "sdk/cli/suggestion.h"
+#include "sdk/terminal/output_check.h"
 
 namespace qn::sdk::cli {
 namespace {
@@ -16,8 +18,10 @@ void Write(std::ostream* stream, std::FILE* file, std::string_view text) {
     stream->flush();
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fflush(file);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+    terminal::NoteWriteFailure(file, errno);
+  }
 }
 
 }  // namespace

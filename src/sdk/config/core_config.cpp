@@ -2,7 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "sdk/config/cf_config_accessor.h"
 #include "sdk/config/disk_persistor.h"
@@ -27,6 +29,11 @@ constexpr int kDefaultLockWaitSeconds = 30;
 // Room taken beyond the session file's present size for the renewed tokens,
 // which may come back longer than the ones they replace.
 constexpr std::size_t kRoomForNewTokens = 16 * 1024;
+
+// Unlocked, a run whose refresh token was just spent by another run looks
+// for the session that run saves this long (in steps of the second figure).
+constexpr std::chrono::milliseconds kUnlockedSaveWait{2000};
+constexpr std::chrono::milliseconds kUnlockedSaveStep{25};
 
 // A token of the session, read or written: from now on it is masked by value
 // in everything the program prints or traces.
@@ -262,7 +269,24 @@ class Repository final : public ReadWriter {
     if (!reserved) return std::unexpected(reserved.error());
 
     Result<SessionTokens> renewed = renew(refresh_token);
-    if (!renewed) return std::unexpected(renewed.error());
+    if (!renewed) {
+      // Another run may have spent the refresh token first and saved what
+      // it got: that session serves. Without a lock its save may still be
+      // on its way.
+      const auto deadline =
+          std::chrono::steady_clock::now() + (lock->has_value() ? std::chrono::milliseconds(0) : kUnlockedSaveWait);
+      for (;;) {
+        main_.Reload();
+        const std::string current = IAMToken();
+        if (IAMRefreshToken() != refresh_token && !IAMRefreshToken().empty() && !current.empty() && current != failed &&
+            !HasExpired(current)) {
+          return current;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(kUnlockedSaveStep);
+      }
+      return std::unexpected(renewed.error());
+    }
     if (renewed->AccessToken.empty()) return std::string();
     KnownSecret(renewed->AccessToken);
     KnownSecret(renewed->RefreshToken);

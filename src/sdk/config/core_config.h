@@ -181,7 +181,10 @@ class ReadWriter {
   // `failed` and not expired) is the answer, and no refresh token is spent.
   // Otherwise, once the disk space of the save is taken, it calls
   // `renew` with the stored refresh token and, reading the file once more,
-  // stores the two new tokens and changes nothing else. A session that was
+  // stores the two new tokens and changes nothing else. When `renew` fails,
+  // the file is read again: tokens another process saved meanwhile (a new
+  // refresh token, and an access token as above) are the answer; without a
+  // lock, that process's save is waited for up to 2 seconds. A session that was
   // closed (no refresh token, before or during the renewal) fails with
   // SessionClosedError and stays closed. An access token that `renew` leaves
   // empty is not stored and answered as the empty text.

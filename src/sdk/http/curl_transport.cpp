@@ -53,10 +53,12 @@ struct CurlTransport::Exchange {
   bool handshake_timed_out = false;
   std::size_t max_body = kMaxJSONReplyBytes;
   bool too_large = false;
-  const BodySink* sink = nullptr;       // where a 200 reply's body goes, when set
+  ReplySink* sink = nullptr;            // where a 200 reply's body goes, when set
   std::size_t sunk = 0;                 // bytes given to the sink, for the size limit
   BodySource* source = nullptr;         // the request body read while it is sent, when set
   std::optional<Error> callback_error;  // the sink's or the source's failure
+  std::optional<std::string> content_length;       // the reply's declared length, as first given
+  std::optional<std::string> conflicting_lengths;  // set when the reply declares two lengths
   // No exception may cross libcurl's frames: a callback that runs out of
   // memory stops the exchange, and RoundTrip throws once libcurl is done.
   bool out_of_memory = false;
@@ -100,7 +102,7 @@ struct CurlTransport::Exchange {
       return 0;
     }
     sunk += bytes.size();
-    if (auto written = (*sink)(bytes); !written) {
+    if (auto written = sink->Write(bytes); !written) {
       callback_error = written.error();
       return 0;
     }
@@ -129,9 +131,28 @@ struct CurlTransport::Exchange {
     return CURL_SEEKFUNC_OK;
   }
 
+  // A reply that declares two different lengths (in two Content-Length
+  // lines or one list) cannot be told where it ends: it is refused, as
+  // HTTP/1.1 asks. Equal repeats are one length.
+  bool SameLength(std::string_view value) {
+    for (size_t start = 0; start <= value.size();) {
+      size_t comma = std::min(value.find(',', start), value.size());
+      std::string one(Trim(value.substr(start, comma - start)));
+      if (!content_length) content_length = one;
+      if (one != *content_length) {
+        conflicting_lengths = *content_length + ", " + one;
+        return false;
+      }
+      start = comma + 1;
+    }
+    return true;
+  }
+
   // A declared length over the limit stops the exchange before the body
   // comes; one within it is reserved at once, so the body grows in place.
   bool AcceptLength(std::string_view value) {
+    if (!SameLength(value)) return false;
+    value = *content_length;
     unsigned long long length = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
     if (error != std::errc() || end != value.data() + value.size()) return true;
@@ -160,6 +181,7 @@ struct CurlTransport::Exchange {
     if (line.starts_with("HTTP/")) {
       // A status line starts a new response (after an interim 1xx one).
       response.headers.clear();
+      content_length.reset();
       headers_done = false;
       std::string_view rest = Trim(line);
       size_t space = rest.find(' ');
@@ -172,6 +194,12 @@ struct CurlTransport::Exchange {
       headers_done = true;
       // Only a success is streamed; a service error is read from memory.
       response.body_in_sink = sink != nullptr && response.status == 200;
+      if (response.body_in_sink) {
+        if (auto begun = sink->Begin(response); !begun) {
+          callback_error = begun.error();
+          return 0;
+        }
+      }
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
       response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
       const Header& header = response.headers.back();
@@ -301,7 +329,9 @@ void SetConnectionOptions(OptionSetter& set, const CurlOptions& options, const R
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
   if (options.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   if (std::chrono::seconds stall = StallLimit(options); stall.count() > 0) {
-    set(CURLOPT_LOW_SPEED_LIMIT, 1L);  // bytes per second
+    // Below 1 KiB a second for that long counts as a stall: a peer that
+    // drips a byte now and then must not hold the command for ever.
+    set(CURLOPT_LOW_SPEED_LIMIT, 1024L);  // bytes per second
     set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.count()));
   }
   set(CURLOPT_TCP_KEEPALIVE, 1L);
@@ -476,7 +506,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   exchange.curl = curl;
   exchange.tls_handshake_timeout = options_.tls_handshake_timeout;
   exchange.max_body = request.max_reply_bytes;
-  if (request.reply_sink) exchange.sink = &request.reply_sink;
+  exchange.sink = request.reply_sink.get();
   if (request.body_source) {
     // Every send starts from the first byte, a repeat after a renewal too.
     if (auto rewound = request.body_source->Rewind(); !rewound) return Fail(rewound.error());
@@ -492,13 +522,22 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   lib.easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
   if (exchange.out_of_memory) throw std::bad_alloc();
-  if (code == CURLE_OK && exchange.headers_done) return std::move(exchange.response);
+  if (code == CURLE_OK && exchange.headers_done) {
+    if (exchange.response.body_in_sink) {
+      if (auto ended = exchange.sink->End(); !ended) return Fail(ended.error());
+    }
+    return std::move(exchange.response);
+  }
   if (code == CURLE_OK) code = CURLE_GOT_NOTHING;  // the connection closed inside the reply's head
   // The body's own failure (a full disk, a file that changed) is the one to report.
   if (exchange.callback_error) return Fail(*exchange.callback_error);
 
   std::string detail = exchange.error_buffer[0] != '\0' ? exchange.error_buffer : lib.easy_strerror(code);
   if (exchange.handshake_timed_out) return fail(FailureKind::kTimeout, "TLS handshake timeout");
+  if (exchange.conflicting_lengths) {
+    return fail(FailureKind::kOther, i18n::T("the reply declares conflicting lengths (Content-Length: {{.Lengths}})",
+                                             {{"Lengths", *exchange.conflicting_lengths}}));
+  }
   if (exchange.too_large) {
     return fail(FailureKind::kReplyTooLarge,
                 i18n::T("the reply is larger than {{.Limit}}, the most that is read", {{"Limit", MebibytesText(request.max_reply_bytes)}}));

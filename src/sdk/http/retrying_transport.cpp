@@ -63,6 +63,26 @@ bool MayRepeat(const Error& error, bool is_get) {
   }
 }
 
+// Passes everything to the request's own sink and remembers that it did.
+class WatchedSink final : public ReplySink {
+ public:
+  explicit WatchedSink(BodySink sink) : sink_(std::move(sink)) {}
+  Status Begin(const Response& head) override {
+    used = true;
+    return sink_->Begin(head);
+  }
+  Status Write(std::string_view bytes) override {
+    used = true;
+    return sink_->Write(bytes);
+  }
+  Status End() override { return sink_->End(); }
+
+  bool used = false;
+
+ private:
+  BodySink sink_;
+};
+
 std::string StatusText(const Response& response) {
   std::string text = std::to_string(response.status);
   if (!response.reason.empty()) text += " " + response.reason;
@@ -117,19 +137,14 @@ std::chrono::milliseconds RetryingTransport::Backoff(int repeat) {
 Result<Response> RetryingTransport::RoundTrip(const Request& request) {
   if (policy_.max_retries <= 0) return inner_->RoundTrip(request);
   const bool is_get = request.method == "GET";
-  // Once part of a document went to its sink, the exchange cannot be done
-  // again without writing those bytes twice.
+  // Once a document's reply began to go to its sink, the exchange cannot be
+  // done again without writing its bytes twice.
   Request attempt = request;
-  bool sunk = false;
-  if (request.reply_sink) {
-    attempt.reply_sink = [&sunk, sink = request.reply_sink](std::string_view bytes) {
-      sunk = true;
-      return sink(bytes);
-    };
-  }
+  std::shared_ptr<WatchedSink> watched;
+  if (request.reply_sink) attempt.reply_sink = watched = std::make_shared<WatchedSink>(request.reply_sink);
   for (int repeat = 1;; ++repeat) {
     Result<Response> outcome = inner_->RoundTrip(attempt);
-    if (repeat > policy_.max_retries || sunk) return outcome;
+    if (repeat > policy_.max_retries || (watched && watched->used)) return outcome;
 
     std::chrono::milliseconds wait{0};
     std::string reason;

@@ -46,10 +46,22 @@ class BodySource {
   virtual Result<std::size_t> Read(char* buffer, std::size_t size) = 0;
 };
 
+struct Response;
+
 // Takes the body of a 200 reply piece by piece as it arrives, in place of
-// Response::body (a document written straight to its file). A failure stops
-// the exchange and is the exchange's error.
-using BodySink = std::function<Status(std::string_view bytes)>;
+// Response::body (a document written straight to its file). A failure of
+// any step stops the exchange and is the exchange's error.
+class ReplySink {
+ public:
+  virtual ~ReplySink() = default;
+  // The reply's status line and headers, before any of its body.
+  virtual Status Begin(const Response& head) = 0;
+  virtual Status Write(std::string_view bytes) = 0;
+  // The body has arrived whole (its declared length, its last chunk).
+  virtual Status End() = 0;
+};
+
+using BodySink = std::shared_ptr<ReplySink>;
 
 struct Request {
   std::string method = "GET";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "sdk/auth/iam/client.h"
@@ -13,6 +14,7 @@
 #include "sdk/config/env.h"
 #include "sdk/config/paths.h"
 #include "sdk/http/curl_transport.h"
+#include "sdk/process/ending_signals.h"
 #include "sdk/rest/client.h"
 
 #ifndef QN_IAM_CLIENT_SECRET
@@ -104,6 +106,8 @@ Result<std::string> CoreCFContext::RefreshUAAToken() {
   if (!cf_.HasAPIEndpoint()) return Fail("CloudFoundry API endpoint is not set");
   auth::uaa::Client client({.UAAEndpoint = cf_.AuthenticationEndpoint(), .ClientID = kCFClientID, .ClientSecret = ""},
                            rest::Client(identity_transport_, {}));
+  // The refresh token is spent once sent: a signal waits for the save.
+  process::EndingSignalsHeld held;
   Result<auth::uaa::Token> token = client.GetToken(auth::uaa::RefreshTokenRequest(cf_.UAARefreshToken()));
   if (!token) return Fail(token.error());
   // A reply without an access token would leave the session unusable; the
@@ -157,7 +161,13 @@ Result<std::string> CorePluginContext::RefreshIAMToken() {
   // Other runs of this plugin may be renewing the same session right now;
   // the repository lets one of them spend the refresh token and the others
   // take the token it stored.
-  auto renew = [&client](const std::string& refresh_token) -> Result<config::SessionTokens> {
+  //
+  // Once the refresh token goes out it is spent: a Ctrl-C or a termination
+  // from then until the new tokens are saved would log the user out. Such a
+  // signal waits until the save is done (or a while at most).
+  std::optional<process::EndingSignalsHeld> held;
+  auto renew = [&client, &held](const std::string& refresh_token) -> Result<config::SessionTokens> {
+    held.emplace();
     Result<auth::iam::Token> token = client.GetToken(auth::iam::RefreshTokenRequest(refresh_token));
     if (!token) return Fail(token.error());
     // A reply without an access token would overwrite a usable session
@@ -166,6 +176,7 @@ Result<std::string> CorePluginContext::RefreshIAMToken() {
     return config::SessionTokens{TokenText(token->TokenType, token->AccessToken), token->RefreshToken};
   };
   Result<std::string> renewed = repo_->RenewIAMSession(repo_->IAMToken(), renew);
+  held.reset();
   if (!renewed && renewed.error().Is<config::SessionClosedError>()) {
     // After a logout there is nothing to renew: the login has expired.
     return Fail(auth::InvalidTokenError(renewed.error().Text()));

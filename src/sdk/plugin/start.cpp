@@ -1,5 +1,6 @@
 #include "sdk/plugin/start.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -11,6 +12,8 @@
 #include "sdk/i18n/translate.h"
 #include "sdk/plugin/plugin_context_impl.h"
 #include "sdk/terminal/color.h"
+#include "sdk/terminal/console.h"
+#include "sdk/terminal/output_check.h"
 #include "sdk/terminal/standard_streams.h"
 
 namespace qn::sdk::plugin {
@@ -24,9 +27,11 @@ int SendMetadata(Plugin& plugin) {
     std::fprintf(stderr, "%s\n", document.error().Text().c_str());
     return 1;
   }
-  // The host reads what arrives; a failed write has no one left to tell.
-  (void)std::fwrite(document->data(), 1, document->size(), stdout);
-  (void)std::fflush(stdout);
+  // A host that received part of it must not take it for the whole.
+  errno = 0;
+  if (std::fwrite(document->data(), 1, document->size(), stdout) != document->size()) {
+    terminal::NoteWriteFailure(stdout, errno);
+  }
   return 0;
 }
 
@@ -40,18 +45,7 @@ int ReportOutOfMemory() {
   return 1;
 }
 
-}  // namespace
-
-std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
-  std::unique_ptr<config::ReadWriter> repository = config::NewCoreConfig(StopOnConfigurationError);
-  return std::make_unique<CorePluginContext>(std::move(repository), config::PluginDir(plugin_name));
-}
-
-bool IsMetadataRequest(const std::vector<std::string>& args) {
-  return args.size() == 1 && args[0] == "SendMetadata";
-}
-
-int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
+int Start(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
   try {
     // The colour decision is made once, before anything is printed, in both modes.
     terminal::InitColors();
@@ -70,6 +64,21 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const Co
   } catch (const std::bad_alloc&) {
     return ReportOutOfMemory();
   }
+}
+
+}  // namespace
+
+std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
+  std::unique_ptr<config::ReadWriter> repository = config::NewCoreConfig(StopOnConfigurationError);
+  return std::make_unique<CorePluginContext>(std::move(repository), config::PluginDir(plugin_name));
+}
+
+bool IsMetadataRequest(const std::vector<std::string>& args) { return args.size() == 1 && args[0] == "SendMetadata"; }
+
+int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const ContextFactory& make_context) {
+  terminal::HoldClosedStandardDescriptors();
+  // Output that did not reach its stream makes a success a failure.
+  return terminal::CheckedExitStatus(Start(plugin, args, make_context));
 }
 
 }  // namespace qn::sdk::plugin

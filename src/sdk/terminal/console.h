@@ -26,6 +26,13 @@ bool StandardOutputIsTerminal();
 // terminal's mode back and ends the process with exit status 2.
 Result<std::string> ReadHiddenLine(std::istream& in, int fd);
 
+// Standard descriptors the run was started without (closed, as by `>&-`)
+// are taken by a stand-in on which every write (or, for standard input,
+// every read) fails with "Bad file descriptor", as on the closed one: no file
+// the run opens later can take their number and receive output meant for
+// the terminal.
+void HoldClosedStandardDescriptors();
+
 // The failure text of a read that met the end of input.
 inline constexpr const char* kEndOfInput = "EOF";
 

@@ -1,4 +1,5 @@
 // Console access on POSIX systems: isatty, termios and signal handlers.
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +51,19 @@ bool IsTerminal(int fd) { return fd >= 0 && isatty(fd) == 1; }
 int StandardInputDescriptor() { return STDIN_FILENO; }
 
 bool StandardOutputIsTerminal() { return IsTerminal(STDOUT_FILENO); }
+
+void HoldClosedStandardDescriptors() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // Opened the wrong way round: the null device then refuses what the
+    // stream is used for.
+    int stand_in = open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY));
+    if (stand_in >= 0 && stand_in != fd) {
+      dup2(stand_in, fd);
+      close(stand_in);
+    }
+  }
+}
 
 Result<std::string> ReadHiddenLine(std::istream& in, int fd) {
   struct termios mode;

@@ -40,7 +40,7 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
   auto file = utils::OpenDownloadTarget(folder, kFileName);
   if (!file) return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
   loa::GetGatewaysGatewayIDLoasParams params;
-  params.Destination = [&file](std::string_view bytes) { return file->Write(bytes); };
+  params.Destination = utils::DocumentSink(*file);
   params.GatewayID = id;
   params.Version = Version;
   if (auto document = Client->Call<loa::GetGatewaysGatewayIDLoasOperation>(&params); !document) {

@@ -136,6 +136,7 @@ class APIClientTest : public ::testing::Test {
 };
 
 TEST(CleanPath, NormalisesOnlyThePath) {
+  // clang-format off
   struct Case {
     const char* in;
     const char* want;
@@ -143,6 +144,7 @@ TEST(CleanPath, NormalisesOnlyThePath) {
       {"", "/"},           {"/", "/"},           {"gateways", "/gateways"}, {"//gateways//{id}/", "/gateways/{id}"},
       {"/a/./b/../c", "/a/c"}, {"/../..", "/"}, {"a/b/..", "/a"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(CleanPath(c.in), c.want) << c.in;
 }
 
@@ -268,6 +270,7 @@ TEST_F(APIClientTest, FailedRenewal) {
   context_.cli_name = "zefracloud";
   const std::string expired =
       "\nYour login state has expired. Use 'zefracloud login' to log in again, then try again.\n";
+  // clang-format off
   struct Case {
     const char* name;
     std::function<sdk::Result<std::string>()> refresh;
@@ -280,6 +283,7 @@ TEST_F(APIClientTest, FailedRenewal) {
        "\nAuthentication failed. Unable to refresh auth token: IAM endpoint is not set. Try again later.\n", 401},
       {"empty token", [] { return sdk::Result<std::string>(""); }, expired, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.Answer({401});
@@ -422,6 +426,7 @@ TEST_F(APIClientTest, TimeoutFromTheEnvironmentOverridesTheContext) {
     reply.Set("{}", "application/json");
   });
   slow->Start();
+  // clang-format off
   struct Case {
     std::optional<std::string> zefracloud, tesmor;
     int context_timeout;
@@ -434,6 +439,7 @@ TEST_F(APIClientTest, TimeoutFromTheEnvironmentOverridesTheContext) {
       {" 1", std::nullopt, 1, true},      // not a plain decimal integer either
       {"0", std::nullopt, 1, false},      // zero: no limit
   };
+  // clang-format on
   for (const auto& c : cases) {
     ScopedEnv env{{"ZEFRACLOUD_HTTP_TIMEOUT", c.zefracloud}, {"TESMOR_HTTP_TIMEOUT", c.tesmor}};
     context_.timeout = c.context_timeout;

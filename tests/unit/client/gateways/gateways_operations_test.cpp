@@ -53,6 +53,7 @@ TEST(GatewayParams, FillPathQueryAndBody) {
   update.ID = "gw1";
   update.Version = "v";
 
+  // clang-format off
   struct {
     const api_client::RequestBuilder& params;
     const char* method;
@@ -72,6 +73,7 @@ TEST(GatewayParams, FillPathQueryAndBody) {
       {update, "PATCH", "/gateways/{id}", "https://host.example/v1/gateways/gw1?version=v",
        R"({"name":"new"})"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     sdk::http::Request request = Built(c.params, c.method, c.path);
     EXPECT_EQ(request.url, c.url);

@@ -33,6 +33,7 @@ struct Case {
 };
 
 TEST(ModelCodec, RoundTripsReplyBodies) {
+  // clang-format off
   const Case cases[] = {
       {"gateway with every member, an unknown one dropped", RoundTrip<Gateway>,
        R"({"type":"DEDICATED","speed_mbps":1000,"resource_group":{"id":"56969d60-43e9-465c-883c-b9f7363e78e8"},)"
@@ -121,10 +122,12 @@ TEST(ModelCodec, RoundTripsReplyBodies) {
        R"({"created_at":"0001-01-01T00:00:00.000Z","global":false,"metered":false,"name":"n",)"
        R"("resource_group":{"id":"r"}})"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.body), c.want) << c.what;
 }
 
 TEST(ModelCodec, BadInputIsAnErrorValue) {
+  // clang-format off
   struct Bad {
     const char* what;
     RoundTripFn fn;
@@ -175,6 +178,7 @@ TEST(ModelCodec, BadInputIsAnErrorValue) {
       {"deeply nested arrays", RoundTrip<Gateway>, "{\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
        "error: json: cannot decode Gateway: invalid JSON: nesting deeper than 10000 levels"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string got = c.fn(c.body);
     std::string_view want = c.want;

@@ -26,6 +26,7 @@ std::string Check(std::string_view body) {
 }
 
 TEST(ModelValidation, ReportsEveryBrokenRule) {
+  // clang-format off
   struct Case {
     const char* what;
     std::string (*fn)(std::string_view);
@@ -94,6 +95,7 @@ TEST(ModelValidation, ReportsEveryBrokenRule) {
       {"", Check<PostGatewaysGatewayIDVirtualConnectionsBody>, R"({"name":"v"})", ""},
       {"", Check<Locations>, R"({"mzr":true})", ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.body), c.want) << c.what << " " << c.body;
 }
 

@@ -32,6 +32,7 @@ bool Embedded(const sdk::i18n::AssetStore& store, const std::string& name) {
 }
 
 TEST(Locale, ConfiguredAndSystemLocaleChooseTheLanguages) {
+  // clang-format off
   struct Case {
     const char* configured;
     const char* system;
@@ -62,6 +63,7 @@ TEST(Locale, ConfiguredAndSystemLocaleChooseTheLanguages) {
       {"nl_NL", "es-ES", "es_ES", "en_US"},
       {"C", "ko-KR", "ko_KR", "en_US"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " / " + c.system);
     // A catalogue missing from the build would make the language fall back

@@ -11,12 +11,14 @@ namespace {
 TEST(Catalogue, OrderNamesAndAliases) {
   std::vector<std::string> rows;
   for (const auto& command : GetPluginCommands()) rows.push_back(command.Name + "/" + command.Alias);
+  // clang-format off
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "completion-notice/cn", "completion-notice-update/cnu", "gateway/gw", "gateway-create/gwc",
                       "gateway-delete/gwd", "gateway-update/gwu", "gateway-wait/gww", "gateways/gws", "loa/", "location/loc",
                       "locations/locs", "offering-speeds/ospeeds", "virtual-connection/vc",
                       "virtual-connection-create/vcc", "virtual-connection-delete/vcd",
                       "virtual-connection-update/vcu", "virtual-connection-wait/vcw", "virtual-connections/vcs", "help/h"}));
+  // clang-format on
 }
 
 TEST(Catalogue, HostFacingShape) {

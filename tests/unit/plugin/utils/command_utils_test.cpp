@@ -67,6 +67,7 @@ TEST(FlagReaders, GivenFlagsAreReadAndMissingOnesNameTheFlag) {
 // A number is C notation and all of the text; the empty text is 0; anything
 // else is a usage error that quotes the text as given.
 TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
+  // clang-format off
   struct {
     const char* text;
     std::optional<std::int64_t> value;  // none: refused
@@ -92,6 +93,7 @@ TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
       {" 5", std::nullopt},
       {"5 ", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Flags flags({{"speed-mbps", "", false}}, {{"speed-mbps", c.text}});
     auto value = GetSpeedMbps(flags.get());
@@ -108,6 +110,7 @@ TEST(FlagReaders, NumbersAreReadInCNotationAndAnythingElseIsRefused) {
 }
 
 TEST(FlagReaders, TheGlobalTextIsTrueOrFalseAndNothingElse) {
+  // clang-format off
   struct {
     const char* text;
     std::optional<bool> value;  // none: refused
@@ -117,6 +120,7 @@ TEST(FlagReaders, TheGlobalTextIsTrueOrFalseAndNothingElse) {
       {"", false},  // given empty: false, as before
       {"ture", std::nullopt}, {"yes", std::nullopt}, {"tRUE", std::nullopt}, {" true", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Flags flags({{"global", "", false}}, {{"global", c.text}});
     auto value = GetGlobalValue(flags.get());
@@ -227,6 +231,7 @@ TEST(ReadAllPages, StopsAtARepeatedStartAfterTheLastAllowedPageOrAtTheSizeLimit)
 
 TEST(GetNext, TakesTheStartParameterOfTheNextLink) {
   using client::models::PageLink;
+  // clang-format off
   struct {
     std::optional<PageLink> next;
     const char* token;
@@ -241,6 +246,7 @@ TEST(GetNext, TakesTheStartParameterOfTheNextLink) {
       {PageLink{.Href = "https://h:port/v1?start=x"}, ""},           // does not parse
       {PageLink{}, ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(GetNext(c.next), c.token) << (c.next ? c.next->Href : "absent");
 }
 

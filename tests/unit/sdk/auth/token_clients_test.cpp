@@ -92,6 +92,7 @@ TEST_F(TokenClientsTest, IAMEndpointAndSecondFactor) {
 }
 
 TEST_F(TokenClientsTest, IAMErrorReplies) {
+  // clang-format off
   struct Case {
     int status;
     std::string body;
@@ -106,6 +107,7 @@ TEST_F(TokenClientsTest, IAMErrorReplies) {
       {502, "<html>bad gateway</html>", "Error response from server. Status code: 502; message: <html>bad gateway</html>"},
       {400, R"({"errorMessage":"no code"})", R"(Error response from server. Status code: 400; message: {"errorMessage":"no code"})"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     server_.Answer(c.status, c.body);
     auto token = iam_.GetToken(iam::RefreshTokenRequest("RT"));

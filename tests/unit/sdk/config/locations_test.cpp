@@ -78,6 +78,7 @@ TEST(Paths, HomeFolderFromHomeThenPasswordDatabase) {
 }
 
 TEST(Paths, CleanPath) {
+  // clang-format off
   struct Case {
     const char* in;
     const char* want;
@@ -86,6 +87,7 @@ TEST(Paths, CleanPath) {
       {"../a", "../a"},    {"a/../../b", "../b"}, {"/../a", "/a"},   {"/", "/"},
       {"/a/b/..", "/a"},   {"a/..", "."},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(CleanPath(c.in), c.want) << c.in;
   EXPECT_EQ(JoinPath("", ".tesmor"), ".tesmor");
 }

@@ -98,22 +98,30 @@ TEST(RetryingTransport, ADocumentPartlyWrittenIsNotFetchedAgain) {
    public:
     Result<Response> RoundTrip(const Request& request) override {
       ++sent;
-      (void)request.reply_sink("%PDF-");
+      (void)request.reply_sink->Begin(ScriptedTransport::Reply(200, ""));
+      (void)request.reply_sink->Write("%PDF-");
       return TransportFailure(FailureKind::kConnectionClosed);
     }
     int sent = 0;
   };
   auto half = std::make_shared<HalfDocument>();
-  std::string written;
+  class Collecting : public ReplySink {
+   public:
+    Status Begin(const Response&) override { return {}; }
+    Status Write(std::string_view bytes) override {
+      written += bytes;
+      return {};
+    }
+    Status End() override { return {}; }
+    std::string written;
+  };
+  auto sink = std::make_shared<Collecting>();
   RetryingTransport transport(half, RetryPolicy{.max_retries = 3}, [](milliseconds) {});
   Request request;
-  request.reply_sink = [&](std::string_view bytes) -> Status {
-    written += bytes;
-    return {};
-  };
+  request.reply_sink = sink;
   EXPECT_FALSE(transport.RoundTrip(request));
   EXPECT_EQ(half->sent, 1);
-  EXPECT_EQ(written, "%PDF-");
+  EXPECT_EQ(sink->written, "%PDF-");
 }
 
 TEST(RetryAfter, SecondsOrAnHTTPDate) {

@@ -11,6 +11,7 @@ namespace qn::sdk::i18n {
 namespace {
 
 TEST(FillTemplate, Cases) {
+  // clang-format off
   struct Case {
     const char* name;
     const char* text;
@@ -28,6 +29,7 @@ TEST(FillTemplate, Cases) {
       {"an action that is no placeholder stays", "a {{range .}} b", {}, "a {{range .}} b"},
       {"an unclosed placeholder stays", "a {{.X b", {{"X", "1"}}, "a {{.X b"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(FillTemplate(c.text, c.data), c.want) << c.name;
 }
 

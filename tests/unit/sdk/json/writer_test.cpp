@@ -61,6 +61,7 @@ TEST(JsonWriter, EscapesWhereverTheByteFallsInAWord) {
 }
 
 TEST(JsonWriter, FloatsInShortestExactForm) {
+  // clang-format off
   struct Case {
     double value;
     const char* want;
@@ -68,6 +69,7 @@ TEST(JsonWriter, FloatsInShortestExactForm) {
       {0.5, "0.5"}, {3.0, "3"}, {0.1, "0.1"}, {1e21, "1e+21"}, {1e20, "100000000000000000000"},
       {1e-7, "1e-7"}, {0.000001, "0.000001"}, {-2.5e-10, "-2.5e-10"}, {0.0, "0"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.want) << c.value;
 }
 

@@ -100,6 +100,7 @@ TEST(PluginConfig, ScalarConversions) {
   EXPECT_EQ(c.GetFloat("hex").ok(), false);
 
   // Values that do not convert: the default and the typed error.
+  // clang-format off
   struct Case {
     TypedValue<std::int32_t> got;
     const char* text;
@@ -109,6 +110,7 @@ TEST(PluginConfig, ScalarConversions) {
       {c.GetIntWithDefault("fhuge", 9), "plugin config: invalid type of value for key 'fhuge', expected type int, but got float64"},
       {c.GetIntWithDefault("t", 9), "plugin config: invalid type of value for key 't', expected type int, but got bool"},
   };
+  // clang-format on
   for (const auto& f : failures) {
     EXPECT_EQ(f.got.value, 9) << f.text;
     ASSERT_TRUE(f.got.error.has_value()) << f.text;

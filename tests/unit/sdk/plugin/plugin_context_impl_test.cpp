@@ -142,6 +142,7 @@ TEST_F(ContextOverFiles, EnvironmentFirstOperations) {
 }
 
 TEST_F(ContextOverFiles, APIEndpointFollowsTheVersionOfTheSDKThatWroteTheFile) {
+  // clang-format off
   struct Case {
     std::optional<std::string> sdk_version;
     std::string want;
@@ -149,6 +150,7 @@ TEST_F(ContextOverFiles, APIEndpointFollowsTheVersionOfTheSDKThatWroteTheFile) {
       {std::nullopt, "https://cf.example"}, {"0.1.0", "https://cf.example"},  {"0.1.1", "https://main.example"},
       {"0.3.0", "https://main.example"},    {"0.1.1.0", "https://main.example"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     json main = {{"APIEndpoint", "https://main.example"}};
     if (c.sdk_version) main["SDKVersion"] = *c.sdk_version;

@@ -44,6 +44,7 @@ TEST(ClientDoTest, AddsDefaultHeadersOnlyWhereMissing) {
 TEST(ClientDoTest, OutcomeTable) {
   http::Response broken = ScriptedTransport::Reply(500, "par");
   broken.body_error = Error("unexpected EOF");
+  // clang-format off
   struct Case {
     const char* name;
     Result<http::Response> outcome;
@@ -67,6 +68,7 @@ TEST(ClientDoTest, OutcomeTable) {
       {"204 without success target", ScriptedTransport::Reply(204, ""), false, false, true, ""},
       {"200 first JSON value decoded", ScriptedTransport::Reply(200, R"({"name":"ok"}{"x":1})"), true, false, true, ""},
   };
+  // clang-format on
   for (auto& c : cases) {
     auto transport = std::make_shared<ScriptedTransport>(std::vector<Result<http::Response>>{c.outcome});
     Thing success, failure;

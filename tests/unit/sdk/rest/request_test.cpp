@@ -12,6 +12,7 @@ namespace qn::sdk::rest {
 namespace {
 
 TEST(RequestBuildTest, QueryParametersMergeWithTheURLsOwnSortedByName) {
+  // clang-format off
   struct Case {
     const char* name;
     std::string raw_url;
@@ -23,6 +24,7 @@ TEST(RequestBuildTest, QueryParametersMergeWithTheURLsOwnSortedByName) {
       {"no added parameters: unchanged and unsorted", "https://h/v1?z=1&a=2", {}, "https://h/v1?z=1&a=2"},
       {"no query yet", "https://h/v1", {{"start", "abc"}}, "https://h/v1?start=abc"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Request request("GET", c.raw_url);
     for (const auto& [name, value] : c.added) request.Query(name, value);

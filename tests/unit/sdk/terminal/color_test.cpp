@@ -8,6 +8,7 @@ namespace qn::sdk::terminal {
 namespace {
 
 TEST(Colors, WrapInTheirSequencesOnlyWhileSwitchedOn) {
+  // clang-format off
   struct Case {
     std::string (*color)(std::string_view);
     const char* codes;
@@ -16,6 +17,7 @@ TEST(Colors, WrapInTheirSequencesOnlyWhileSwitchedOn) {
       {SuccessColor, "32;1"},    {EntityNameColor, "36;1"},    {PromptColor, "36;1"},
       {TableContentHeaderColor, "36;1"}, {WarningColor, "35;1"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     {
       ScopedColors on(true);
@@ -28,6 +30,7 @@ TEST(Colors, WrapInTheirSequencesOnlyWhileSwitchedOn) {
 }
 
 TEST(Colors, DecisionIsExactAndCaseSensitive) {
+  // clang-format off
   struct Case {
     const char* setting;
     const char* user_asked;
@@ -47,6 +50,7 @@ TEST(Colors, DecisionIsExactAndCaseSensitive) {
       {"1", "", false, false},
       {"yes", "TRUE", true, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(DecideColors(c.setting, c.user_asked, c.terminal), c.want)
         << "setting=" << c.setting << " user=" << c.user_asked << " terminal=" << c.terminal;

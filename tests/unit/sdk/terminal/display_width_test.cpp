@@ -6,6 +6,7 @@ namespace qn::sdk::terminal {
 namespace {
 
 TEST(DisplayWidth, CountsConsoleColumns) {
+  // clang-format off
   struct Case {
     std::string text;
     std::size_t want;
@@ -44,10 +45,12 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"\xe4\xb8", 2},                      // a truncated sequence: one per byte
       {"\xed\xa0\x80", 3},                  // an encoded surrogate is invalid
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.want) << c.text;
 }
 
 TEST(DisplayWidth, StripsColorSequencesOnly) {
+  // clang-format off
   struct Case {
     std::string text;
     std::string want;
@@ -59,6 +62,7 @@ TEST(DisplayWidth, StripsColorSequencesOnly) {
       {"\x1b[1;2;3mx", "\x1b[1;2;3mx"},
       {"\x1b[31;1m\xff\xe4\xb8\xad\x1b[0m", "\xff\xe4\xb8\xad"},  // invalid UTF-8 around it
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(StripColors(c.text), c.want);
   EXPECT_EQ(VisibleWidth("\x1b[36;1m\xe4\xb8\xad\x1b[0m"), 2u);
 }

@@ -19,6 +19,7 @@ std::string Print(std::vector<std::string> headers, std::vector<std::vector<std:
 
 TEST(PrintableTable, PadsByDisplayWidthAndNeverPadsTheLastColumn) {
   ScopedColors off(false);
+  // clang-format off
   struct Case {
     const char* name;
     std::vector<std::string> headers;
@@ -72,6 +73,7 @@ TEST(PrintableTable, PadsByDisplayWidthAndNeverPadsTheLastColumn) {
        "A   \n"
        "aaa   extra   \n"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(Print(c.headers, c.rows), c.want) << c.name;
 }
 

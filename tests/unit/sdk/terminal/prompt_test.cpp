@@ -23,6 +23,7 @@ const PromptOptions kOnce{.NoLoop = true};
 
 TEST(Confirm, AcceptsYesAndNoInAnyCaseAndFailsAtOnceOtherwise) {
   ScopedColors off(false);
+  // clang-format off
   struct Case {
     std::string input;
     bool default_answer;
@@ -37,6 +38,7 @@ TEST(Confirm, AcceptsYesAndNoInAnyCaseAndFailsAtOnceOtherwise) {
       {"\n", true, true},
       {"nope\ny\n", false, std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Piped p(c.input);
     auto got = p.ui.ConfirmWithDefault(c.default_answer, "Delete gateway gw1? [y/N]");
@@ -67,6 +69,7 @@ TEST(FreePrompt, ShowsTheDefaultAndAsksAgainWithAColoredHint) {
 
 TEST(FreePrompt, QuestionTextsByTypeAndOptions) {
   ScopedColors off(false);
+  // clang-format off
   struct Case {
     const char* name;
     std::function<Status(Prompt&)> resolve;
@@ -89,6 +92,7 @@ TEST(FreePrompt, QuestionTextsByTypeAndOptions) {
       {"hidden input, piped", [](Prompt& p) { std::string v; return p.Resolve(&v); },
        {.HideInput = true, .HideDefault = true}, "Q> \n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Piped p("y\n");
     Prompt prompt = p.ui.Prompt("Q", c.options);
@@ -127,6 +131,7 @@ std::string Convert(T initial, const std::string& answer) {
 }
 
 TEST(FreePrompt, ConvertsByTheVariablesType) {
+  // clang-format off
   struct Case {
     std::string got, want;
   } cases[] = {
@@ -164,6 +169,7 @@ TEST(FreePrompt, ConvertsByTheVariablesType) {
       {Convert(std::string(), "a\xff\xfe" "b"), "a\xff\xfe" "b"},                      // invalid UTF-8 kept
       {Convert(std::string(), "\xc2\xa0\xe3\x80\x80x y\xe2\x80\xa8"), "x y"},         // Unicode blanks trimmed
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
@@ -186,12 +192,14 @@ TEST(FreePrompt, UnusableVariablesFailBeforeAnythingIsWritten) {
     std::string want;
   };
   std::any unknown = std::vector<int>{};
+  // clang-format off
   Case cases[] = {
       {static_cast<int*>(nullptr), "Q (invalid destination: nil)"},
       {static_cast<std::any*>(nullptr), "Q (invalid destination: nil)"},
       {&unknown, "Q (invalid destination: pointer to an interface of an unknown type std::vector<int, "
                  "std::allocator<int> >)"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Piped p("1\n");
     auto status = p.ui.Prompt("Q").Resolve(c.destination);
@@ -220,6 +228,7 @@ TEST(FreePrompt, ValidationRunsBeforeConversion) {
 }
 
 TEST(FreePrompt, InputThatEndsFailsTheQuestionWithoutLooping) {
+  // clang-format off
   struct Case {
     std::string input;
     PromptOptions options;
@@ -230,6 +239,7 @@ TEST(FreePrompt, InputThatEndsFailsTheQuestionWithoutLooping) {
       {"abc", {.HideInput = true}},
       {"", {.Required = true}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Piped p(c.input);
     int value = 0;
@@ -257,6 +267,7 @@ TEST(ChoicePrompt, NumbersTheChoicesAndAsksAgainOutOfRange) {
 
 TEST(ChoicePrompt, DefaultsFailuresAndDestinations) {
   ScopedColors off(false);
+  // clang-format off
   struct Case {
     const char* name;
     std::string input;
@@ -272,6 +283,7 @@ TEST(ChoicePrompt, DefaultsFailuresAndDestinations) {
       {"out of range once", "0\n", "", kOnce, "P\n1. a\n2. a\nEnter a number ()", "error: input is out of range"},
       {"not a number once", "one\n", "", kOnce, "P\n1. a\n2. a\nEnter a number ()", "error: input is not a number"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Piped p(c.input);
     std::string value = c.initial;
@@ -288,6 +300,7 @@ TEST(ChoicePrompt, DefaultsFailuresAndDestinations) {
 
 TEST(SelectOne, ReturnsThePositionOfTheChosenText) {
   ScopedColors off(false);
+  // clang-format off
   struct Case {
     std::string input;
     int want;
@@ -296,6 +309,7 @@ TEST(SelectOne, ReturnsThePositionOfTheChosenText) {
       {"\n", -1},         // nothing chosen, no failure
       {"9\n 1 \n", 0},    // asks again until the answer fits
   };
+  // clang-format on
   for (const auto& c : cases) {
     Piped p(c.input);
     auto got = p.ui.SelectOne({"dal10", "wdc04"}, "Location");

@@ -6,6 +6,7 @@ namespace qn::sdk::text {
 namespace {
 
 TEST(ParseCInteger, ReadsCNotationAndNothingElse) {
+  // clang-format off
   struct Case {
     const char* text;
     std::optional<std::int64_t> want;
@@ -33,6 +34,7 @@ TEST(ParseCInteger, ReadsCNotationAndNothingElse) {
       {"1 ", std::nullopt},
       {"12abc", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ParseCInteger(c.text), c.want) << '"' << c.text << '"';
 }
 
