@@ -97,7 +97,10 @@ int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector
 }
 
 int ReportFailure(const sdk::Error& error, sdk::terminal::UI& ui) {
-  sdk::trace::Logger().Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(error.Text()));
+  // The failure is shown as "FAILED" alone: its text goes only to a trace, masked when one is written.
+  if (auto& trace = sdk::trace::Logger(); trace.Writes()) {
+    trace.Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(error.Text()));
+  }
   ui.Say(sdk::terminal::FailureColor(T("FAILED")));
   return error.Is<sdk::cli::FlagError>() ? 2 : 1;
 }

@@ -149,6 +149,22 @@ std::vector<models::Gateway> ServiceState::ListGateways() {
   return records;
 }
 
+ListSlice<models::Gateway> ServiceState::ListGateways(std::size_t offset, std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  ListSlice<models::Gateway> slice;
+  slice.total = gateways_.size();
+  const std::size_t from = std::min(offset, gateways_.size());
+  const std::size_t end = from + std::min(limit, gateways_.size() - from);
+  bool changed = false;
+  slice.items.reserve(end - from);
+  for (std::size_t i = from; i < end; ++i) {
+    changed |= Advance(gateways_[i].record);
+    slice.items.push_back(gateways_[i].record);
+  }
+  if (changed) PersistLocked();
+  return slice;
+}
+
 StateResult<models::Gateway> ServiceState::GetGateway(const std::string& id) {
   std::lock_guard lock(mutex_);
   GatewayEntry* g = Find(id);

@@ -21,6 +21,13 @@ namespace qn::tools::sandbox {
 template <class T>
 using StateResult = std::expected<T, ServiceError>;
 
+// One page of a list: its items and the length of the whole list.
+template <class Item>
+struct ListSlice {
+  std::vector<Item> items;
+  std::size_t total = 0;
+};
+
 class ServiceState {
  public:
   // `region` goes into the resources' cloud resource names. With a
@@ -37,6 +44,9 @@ class ServiceState {
   void Persist();
 
   std::vector<models::Gateway> ListGateways();
+  // The gateways from `offset` on, at most `limit` of them: only those are
+  // read (and moved on).
+  ListSlice<models::Gateway> ListGateways(std::size_t offset, std::size_t limit);
   StateResult<models::Gateway> GetGateway(const std::string& id);
   StateResult<models::Gateway> CreateGateway(const models::PostGatewaysBody& body);
   StateResult<models::Gateway> UpdateGateway(const std::string& id, const models::PatchGatewaysIDBody& body);
