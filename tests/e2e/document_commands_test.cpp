@@ -514,6 +514,7 @@ TEST_F(DocumentCommands, UploadFollowsNoLinkOfAnotherUser) {
     EXPECT_EQ(::lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
   };
   const std::map<std::string, std::string> swap = {{"LD_PRELOAD", BinPath("qn_swap_on_open.so")},
+                                                   {"ASAN_OPTIONS", "verify_asan_link_order=0"},
                                                    {"QN_SWAP_NAME", "completion_notice.pdf"},
                                                    {"QN_SWAP_FROM", planted},
                                                    {"QN_SWAP_TO", name}};
