@@ -152,8 +152,12 @@ constexpr CommandEntry kServiceCommands[] = {
 
 constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}, commands::RunHelp};
 
+// A build with the sanitizers makes a function's address no constant: the
+// check is made by every other build.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(std::ranges::all_of(kServiceCommands, [](const CommandEntry& entry) { return entry.action != nullptr; }),
               "every command of the catalogue has its action");
+#endif
 
 // Catalogue order, fixed when the program is built: the service commands
 // sorted by name, then "help".
