@@ -14,6 +14,20 @@ BIN="$PWD/${QN_BUILD_DIR:-build}/bin"
 . bench/lib/sandbox.sh
 bench_require_built qn-cli qn-empty qn-sandbox zefracloud
 bench_require valgrind curl python3
+# The key exchange is pinned (X25519, as the baseline was taken), on both
+# sides: a machine whose OpenSSL configuration prefers another group (P-384
+# costs several times the instructions) would otherwise report the
+# handshake's cost as the code's.
+cat >"$WORK/openssl.cnf" <<'CNF'
+openssl_conf = openssl_init
+[openssl_init]
+ssl_conf = ssl_configuration
+[ssl_configuration]
+system_default = system_default_settings
+[system_default_settings]
+Groups = X25519
+CNF
+export OPENSSL_CONF="$WORK/openssl.cnf"
 start_sandbox --page-size 50
 bench_login
 bench_seed_gateways 50

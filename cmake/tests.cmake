@@ -44,10 +44,14 @@ foreach(exe qn-cli qn-sandbox zefracloud)
 endforeach()
 gtest_discover_tests(qn_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
-# A library that tests load into qn-cli with LD_PRELOAD to play a file system
-# without locks. Built without the sanitizers: it only replaces one call.
-add_library(qn_no_flock MODULE tests/shims/no_flock.cpp)
-set_target_properties(qn_no_flock PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-target_compile_options(qn_no_flock PRIVATE -fno-sanitize=all)
-target_link_options(qn_no_flock PRIVATE -fno-sanitize=all)
-set_property(TARGET qn_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:qn_no_flock>)
+# Libraries that tests load into qn-cli with LD_PRELOAD: a file system
+# without locks, and a path swapped between a check and the open. Built
+# without the sanitizers: each only replaces a call or two.
+foreach(shim no_flock swap_on_open)
+  add_library(qn_${shim} MODULE tests/shims/${shim}.cpp)
+  set_target_properties(qn_${shim} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  target_compile_options(qn_${shim} PRIVATE -fno-sanitize=all)
+  target_link_options(qn_${shim} PRIVATE -fno-sanitize=all)
+  target_link_libraries(qn_${shim} PRIVATE ${CMAKE_DL_LIBS})
+  set_property(TARGET qn_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:qn_${shim}>)
+endforeach()

@@ -61,6 +61,9 @@ sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
   app.help_texts.commands = T("COMMANDS:");
   app.help_texts.more_information =
       T("Enter '{{.CmdHelp}}' for more information about a command.", {{"CmdHelp", "{{.Name}} help [command]"}});
+  app.suggestion_line = [](std::string_view suggestion) {
+    return T("Did you mean '{{.Suggestion}}'?", {{"Suggestion", std::string(suggestion)}}) + "\n";
+  };
   // Every command runs its catalogue row's action inside the wrapper.
   const commands::ActionScope scope{context, ui, std::move(make_client)};
   app.Commands = metadata::GetCLICommands([&scope](commands::Action action) {
@@ -94,7 +97,10 @@ int QuillonCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector
 }
 
 int ReportFailure(const sdk::Error& error, sdk::terminal::UI& ui) {
-  sdk::trace::Logger().Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(error.Text()));
+  // The failure is shown as "FAILED" alone: its text goes only to a trace, masked when one is written.
+  if (auto& trace = sdk::trace::Logger(); trace.Writes()) {
+    trace.Println(T("Failing with error: ") + " " + sdk::trace::Sanitize(error.Text()));
+  }
   ui.Say(sdk::terminal::FailureColor(T("FAILED")));
   return error.Is<sdk::cli::FlagError>() ? 2 : 1;
 }

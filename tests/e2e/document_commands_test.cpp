@@ -2,6 +2,7 @@
 // the host stand-in against the sandbox, in a working folder of the test's
 // own, with the sandbox's record of what it received and the files left on
 // disk.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -106,6 +108,10 @@ class DocumentCommands : public ServiceCommandFixture {
   tools::sandbox::ServiceState& State() { return fixture_.sandbox().state(); }
 
   // The LOA accepted: the gateway awaits its completion notice.
+  // Uploads a notice, changes its file with `change` while the token is
+  // renewed under the upload, and expects the repeat not to be sent.
+  void UploadChangedBeforeItsRepeat(const std::function<void(const std::string&)>& change);
+
   void AcceptLoa() {
     client::models::PatchGatewaysIDBody update;
     update.OperationalStatus = "loa_accepted";
@@ -169,6 +175,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     std::optional<std::string> written;  // the new content; none: the old file stays
     std::string failure;                 // the text after FAILED; empty: not checked
     std::string raw = {};                // when set, the reply as a server of the test's own writes it
+    std::string err = "";                // the error stream
   } cases[] = {
       {"into the working folder", "", nullptr, std::nullopt, notice, ""},
       {"into a folder given with a trailing slash", "docs/", nullptr, std::nullopt, notice, ""},
@@ -223,6 +230,8 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
        "The document's reply has neither a length nor chunked framing, so a cut connection could not be told "
        "from its end.\n\n",
        RawDocumentReply(pdf + "Connection: close\r\n", small)},
+      {"a file's path for the folder", "docs/completion_notice.pdf", nullptr, std::nullopt, std::nullopt,
+       "open {target}: Not a directory\n\n", "", "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +279,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     }
     EXPECT_EQ(Entries(std::filesystem::path(kept).parent_path()), std::vector<std::string>{"completion_notice.pdf"})
         << "a temporary file was left behind";
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     ClearFaults();
   }
   for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
@@ -400,6 +409,7 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
     int status;
     std::string out;  // {progress} stands for the progress line
     std::vector<std::string> sent;
+    std::string err = "";  // {folder} stands for the folder
   } cases[] = {
       {"a gateway that does not await a notice",
        false,
@@ -407,14 +417,16 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
        regular,
        1,
        "The Completion Notice for GatewayID:" + id_ + " can not be uploaded\n",
-       {lookup}},
+       {lookup},
+       "The gateway is in the state 'loa_created'.\n"},
       {"no file in the folder",
        true,
        nullptr,
        nullptr,
        1,
        "{progress}FAILED\nopen {folder}/completion_notice.pdf: No such file or directory\n\n",
-       {lookup}},
+       {lookup},
+       "'-i' takes the folder that holds completion_notice.pdf; the upload looks for {folder}/completion_notice.pdf.\n"},
       // What is no regular file is refused before anything is read from it
       // or sent: a pipe nobody writes to, a device without end, a folder.
       {"a folder at the name",
@@ -478,11 +490,99 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
     std::string out = c.out;
     if (auto at = out.find("{progress}"); at != std::string::npos) out.replace(at, 10, progress);
     if (auto at = out.find("{folder}"); at != std::string::npos) out.replace(at, 8, work.path());
+    std::string err = c.err;
+    if (auto at = err.find("{folder}"); at != std::string::npos) err.replace(at, 8, work.path());
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.out, out);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, err);
     EXPECT_EQ(RequestLines(), c.sent);
     ClearFaults();
+  }
+}
+
+// The folder given for an upload may be shared with other users (a sticky
+// folder all can write): a link another user planted there, at the
+// document's name or on the way to it, never makes the upload send a file of
+// the user's; the user's own links are followed. A name swapped for another
+// user's link after its check is not followed either.
+TEST_F(DocumentCommands, UploadFollowsNoLinkOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting links as a second user needs the tests to run as root";
+  constexpr unsigned kOtherUser = 65534;  // nobody
+  AcceptLoa();
+  TempDir work;
+  const std::string shared = work / "shared", private_folder = work / "private";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::mkdir(private_folder.c_str(), 0700), 0);
+  const std::string contract = private_folder + "/completion_notice.pdf", name = shared + "/completion_notice.pdf";
+  WriteFile(contract, BinaryDocument(2000));
+  const std::string planted = shared + "/planted";
+  auto plant_their_link = [&](const std::string& target) {
+    EXPECT_EQ(::symlink(target.c_str(), planted.c_str()), 0);
+    EXPECT_EQ(::lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
+  };
+  const std::map<std::string, std::string> swap = {{"LD_PRELOAD", BinPath("qn_swap_on_open.so")},
+                                                   {"QN_SWAP_NAME", "completion_notice.pdf"},
+                                                   {"QN_SWAP_FROM", planted},
+                                                   {"QN_SWAP_TO", name}};
+  struct Case {
+    const char* name;
+    std::function<std::string()> plant;  // returns the folder given to the command
+    std::string refusal;                 // after "open <folder>/completion_notice.pdf: "; empty: sent
+    std::map<std::string, std::string> env = {};
+  } const cases[] = {
+      {"another user's link at the name",
+       [&] {
+         plant_their_link(contract);
+         EXPECT_EQ(::rename(planted.c_str(), name.c_str()), 0);
+         return shared;
+       },
+       "a symbolic link of another user is not followed"},
+      {"our link to another user's link",
+       [&] {
+         plant_their_link(contract);
+         EXPECT_EQ(::symlink(planted.c_str(), name.c_str()), 0);
+         return shared;
+       },
+       "a symbolic link of another user is not followed (" + planted + ")"},
+      {"another user's link to a folder on the way",
+       [&] {
+         plant_their_link(private_folder);
+         return planted;
+       },
+       "a symbolic link of another user is not followed (" + planted + ")"},
+      {"our file swapped for another user's link after the check",
+       [&] {
+         WriteFile(name, BinaryDocument(10));
+         plant_their_link(contract);
+         return shared;
+       },
+       "a symbolic link is not followed", swap},
+      {"our own link",
+       [&] {
+         EXPECT_EQ(::symlink(contract.c_str(), name.c_str()), 0);
+         return shared;
+       },
+       ""},
+  };
+  const std::string upload = "PUT " + GatewayPath() + "/completion_notices?version=2019-12-18";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(name.c_str());
+    ::unlink(planted.c_str());
+    const std::string folder = c.plant();
+    fixture_.sandbox().ClearRequests();
+    auto run = Qn({"completion-notice-update", id_, "-i", folder}, work.path(), std::nullopt, c.env);
+    const auto sent = RequestLines();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_NE(std::find(sent.begin(), sent.end(), upload), sent.end());
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, Progress("Updating Completion Notice for GatewayID:" + id_) + "FAILED\nopen " + folder +
+                           "/completion_notice.pdf: " + c.refusal + "\n\n");
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), upload), sent.end()) << "the file was sent";
   }
 }
 
@@ -629,9 +729,37 @@ TEST_F(DocumentCommands, DownloadFolderSwappedHalfwayKeepsItsFolder) {
 }
 
 // The document is read again for the repeat after a renewal; one that was
-// changed in between is not sent: the upload fails, saying so.
+// changed in between is not sent: the upload fails, saying so. Also when the
+// change kept its size and restored its modification time (a rewrite in
+// place as rsync --inplace -t makes it).
 TEST_F(DocumentCommands, UploadChangedBeforeItsRepeatIsNotSent) {
-  AcceptLoa();
+  struct Change {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  } const changes[] = {
+      {"a longer file", [](const std::string& path) { WriteFile(path, BinaryDocument(1 << 20) + "%%EOF\n"); }},
+      {"the same size rewritten in place, its modification time restored",
+       [](const std::string& path) {
+         struct stat before {};
+         ASSERT_EQ(::stat(path.c_str(), &before), 0);
+         int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::pwrite(fd, "XXXX", 4, 1000), 4);
+         ::close(fd);
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    UploadChangedBeforeItsRepeat(change.make);
+  }
+}
+
+void DocumentCommands::UploadChangedBeforeItsRepeat(const std::function<void(const std::string&)>& change) {
+  if (State().GetGateway(id_)->OperationalStatus == "loa_created") AcceptLoa();
+  ClearFaults();
+  fixture_.sandbox().ClearRequests();
   TempDir work;
   WriteFile(work / "completion_notice.pdf", BinaryDocument(1 << 20));
   const std::string notices = GatewayPath() + "/completion_notices";
@@ -648,7 +776,7 @@ TEST_F(DocumentCommands, UploadChangedBeforeItsRepeatIsNotSent) {
     return false;
   };
   for (int i = 0; i < 3000 && !first_put_seen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  WriteFile(work / "completion_notice.pdf", BinaryDocument(1 << 20) + "%%EOF\n");
+  change(work / "completion_notice.pdf");
   command.join();
 
   EXPECT_EQ(run.status, 1) << run.out << run.err;
@@ -683,7 +811,7 @@ TEST_F(DocumentCommands, LoaIsFetchedOnlyOnceIssuedAfterALookupWithoutVersion) {
   auto refused = Qn({"loa", id_, "--file", work / "elsewhere"}, work.path());
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "The LOA for GatewayID:" + id_ + " is not available for download\n");
-  EXPECT_EQ(refused.err, "");
+  EXPECT_EQ(refused.err, "The gateway is in the state 'awaiting_completion_notice'.\n");
   EXPECT_EQ(RequestLines(), std::vector<std::string>{lookup});
 }
 

@@ -250,6 +250,24 @@ TEST_F(GatewayCommands, ControlCharactersFromTheServiceNeverReachTheTerminal) {
   }
 }
 
+// A body that is no service error is shown as it came, but its lines stay
+// indented under the program's own and a long one is cut: the service cannot
+// print a line of its own ("FAKE OK") after FAILED, nor a page without end.
+TEST_F(GatewayCommands, AServerErrorBodyStaysIndentedAndIsCut) {
+  std::string body = "oops\nFAKE OK\r\n";
+  for (int row = 3; row <= 100; ++row) body += "row " + std::to_string(row) + "\r\n";
+  AddFault({{"path", "/v1/gateways/gw"}, {"status", 502}, {"content_type", "text/plain"}, {"body", body}});
+  auto run = fixture_.Qn({"gateway", "gw"});
+  EXPECT_EQ(run.status, 1);
+  std::string shown = "oops\n    FAKE OK";
+  for (int row = 3; row <= 40; ++row) shown += "\n    row " + std::to_string(row);
+  const size_t kept = body.find("row 40\r\n") + 6;
+  EXPECT_EQ(run.out, Progress("Listing Gateway for GatewayID:gw") +
+                         "FAILED\nError response from server. Status code: 502; description: " + shown + "… (" +
+                         std::to_string(body.size() - kept) + " more bytes).\n\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // Every row is padded to the widest cell of its column: one hostile name
 // of 1 MB would make every line of the table 1 MB long. It is cut instead.
 TEST_F(GatewayCommands, AHugeNameIsCutInTheTableAndDoesNotWidenEveryRow) {
@@ -451,7 +469,7 @@ TEST_F(GatewayCommands, DeleteAsksUnlessForced) {
   EXPECT_EQ(refused.err, "input must be 'y', 'n', 'yes' or 'no'\n");
   auto unreadable = fixture_.Qn({"gateway-delete", gateways[0].ID}, "");
   EXPECT_EQ(unreadable.status, 1);
-  EXPECT_EQ(unreadable.err, "Could not read from input: EOF\n");
+  EXPECT_EQ(unreadable.err, "Could not read from input: EOF\nAdd -f to delete without being asked.\n");
   EXPECT_TRUE(Requests().empty());
 
   auto confirmed = fixture_.Qn({"gateway-delete", gateways[0].ID}, "YES\n");

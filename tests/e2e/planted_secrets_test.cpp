@@ -138,7 +138,8 @@ TEST_F(PlantedSecrets, AnIdentityErrorEchoingTheRefreshTokenAsPlainTextIsMasked)
   std::string trace;
   auto run = QnTraced({"gateways"}, trace);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("refresh_token: [PRIVATE DATA HIDDEN]\n[PRIVATE DATA HIDDEN]\nend of echo"), std::string::npos)
+  EXPECT_NE(run.out.find("refresh_token: [PRIVATE DATA HIDDEN]\n    [PRIVATE DATA HIDDEN]\n    end of echo"),
+            std::string::npos)
       << run.out;
   ExpectNowhere({refresh_token}, run, trace);
 }

@@ -158,23 +158,23 @@ StateResult<Paging> ReadPaging(RouteContext& ctx, const Request& req) {
   return paging;
 }
 
-// One page of `items` in the list reply's envelope `E`, whose item list is
-// the member `list`; a next link when more items follow.
+// One page of a list in the list reply's envelope `E`, whose item list is the
+// member `list`: the page's items (from the paging's offset on) out of a
+// list of `total`; a next link when more items follow.
 template <class E, class Item>
-E Envelope(RouteContext& ctx, const Request& req, const std::vector<Item>& items,
+E Envelope(RouteContext& ctx, const Request& req, std::vector<Item> page_items, std::size_t total,
            std::optional<std::vector<Item>> E::*list, const Paging& paging) {
   std::string host = req.get_header_value("Host");
   if (host.empty()) host = "127.0.0.1:" + std::to_string(ctx.port);
   std::string base = ctx.scheme + "://" + host + req.path + "?limit=" + std::to_string(paging.limit);
   std::string version = req.has_param("version") ? "&version=" + req.get_param_value("version") : "";
-  size_t from = std::min(items.size(), paging.offset);
-  size_t end = std::min(items.size(), from + static_cast<size_t>(paging.limit));
+  const size_t end = std::min(total, paging.offset + page_items.size());
   E page;
   page.First = models::PageLink{.Href = base + version};
   page.Limit = paging.limit;
-  page.TotalCount = static_cast<std::int64_t>(items.size());
-  page.*list = std::vector<Item>(items.begin() + from, items.begin() + end);
-  if (end < items.size()) page.Next = models::PageLink{.Href = base + "&start=" + std::to_string(end) + version};
+  page.TotalCount = static_cast<std::int64_t>(total);
+  page.*list = std::move(page_items);
+  if (end < total) page.Next = models::PageLink{.Href = base + "&start=" + std::to_string(end) + version};
   return page;
 }
 
@@ -186,7 +186,10 @@ Answer Page(RouteContext& ctx, const Request& req, std::optional<std::vector<Ite
   if (!paging) return std::unexpected(paging.error());
   StateResult<std::vector<Item>> items = read();
   if (!items) return std::unexpected(items.error());
-  return Json(200, Envelope(ctx, req, *items, list, *paging));
+  const size_t from = std::min(items->size(), paging->offset);
+  const size_t end = std::min(items->size(), from + static_cast<size_t>(paging->limit));
+  std::vector<Item> page_items(items->begin() + from, items->begin() + end);
+  return Json(200, Envelope(ctx, req, std::move(page_items), items->size(), list, *paging));
 }
 
 std::vector<models::Locations> LocationRecords(const std::vector<Location>& locations) {
@@ -199,8 +202,11 @@ void RegisterGatewayRoutes(httplib::Server& server, RouteContext& ctx) {
   const std::string list = "/v1/gateways";
   const std::string one = list + "/([^/]+)";
   Serve(server, "GET", list, ctx, [&](const Request& req) {
-    return Page(ctx, req, &models::GatewayPage::Items,
-                [&] { return StateResult<std::vector<models::Gateway>>(ctx.state.ListGateways()); });
+    // Only the page asked for is read: a page costs the same however long the list.
+    auto paging = ReadPaging(ctx, req);
+    if (!paging) return Answer(std::unexpected(paging.error()));
+    ListSlice<models::Gateway> slice = ctx.state.ListGateways(paging->offset, static_cast<size_t>(paging->limit));
+    return Json(200, Envelope(ctx, req, std::move(slice.items), slice.total, &models::GatewayPage::Items, *paging));
   });
   Serve(server, "POST", list, ctx, [&](const Request& req) -> Answer {
     auto body = ReadGatewayCreate(req.body);

@@ -1,12 +1,14 @@
 #include "client/api_client/errors.h"
 
 #include "client/api_client/messages.h"
+#include "sdk/text/failure_value.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::client::api_client {
 
 std::string ServerError::Text() const {
   return T("Error response from server. Status code: {{.StatusCode}}; description: {{.Description}}.",
-           {{"StatusCode", std::to_string(StatusCode)}, {"Description", Message}});
+           {{"StatusCode", std::to_string(StatusCode)}, {"Description", sdk::text::QuotedLines(sdk::trace::Sanitize(Message))}});
 }
 
 std::string InvalidSSLCert::Text() const {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "sdk/text/failure_value.h"
+
 namespace qn::client::models {
 namespace {
 
@@ -74,7 +76,7 @@ DateTime DateTime::FromUnix(std::int64_t seconds, std::int32_t nanos, std::int32
 sdk::Result<DateTime> DateTime::Parse(std::string_view text) {
   if (text.empty()) return FromUnix(0);
   auto fail = [&] {
-    return sdk::Fail(fmt::format("parsing time \"{}\": not an RFC 3339 date-time", text));
+    return sdk::Fail(fmt::format("parsing time \"{}\": not an RFC 3339 date-time", sdk::text::CutValue(text)));
   };
   size_t pos = 0;
   unsigned year, month, day, hour, minute, second;

@@ -1,13 +1,16 @@
 #include "client/models/service_error.h"
 
 #include "client/api_client/messages.h"
+#include "sdk/text/failure_value.h"
 
 namespace qn::client::models {
 namespace {
 
 // A field's own line breaks shown as \n and \r: a field sent by the service
-// can never add a line of its own (a forged "OK") to the error's lines.
-std::string OneLine(std::string_view field) {
+// can never add a line of its own (a forged "OK") to the error's lines. A
+// long field is cut.
+std::string OneLine(std::string_view whole) {
+  const std::string field = sdk::text::CutValue(whole);
   std::string out;
   out.reserve(field.size());
   for (char c : field) {

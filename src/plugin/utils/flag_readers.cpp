@@ -3,6 +3,7 @@
 #include "plugin/errors/invalid_usage_error.h"
 #include "plugin/i18n/translate.h"
 #include "sdk/cli/flag_parser.h"
+#include "sdk/text/failure_value.h"
 #include "sdk/text/integer.h"
 
 namespace qn::plugin::utils {
@@ -28,7 +29,7 @@ sdk::Result<std::int64_t> ReadIntFlag(const sdk::cli::Invocation& invocation, st
   if (text.empty()) return 0;
   if (auto number = sdk::text::ParseCInteger(text)) return *number;
   return sdk::Fail(MalformedFlagError(i18n::T("Flag '--{{.Flag}}' must be a whole number: {{.Value}}",
-                                              {{"Flag", std::string(flag)}, {"Value", text}})));
+                                              {{"Flag", std::string(flag)}, {"Value", sdk::text::CutValue(text)}})));
 }
 
 sdk::Result<bool> ReadSwitchFlag(const sdk::cli::Invocation& invocation, std::string_view flag,
@@ -44,7 +45,7 @@ sdk::Result<bool> ReadBoolTextFlag(const sdk::cli::Invocation& invocation, std::
   if (text.empty()) return false;
   if (auto value = sdk::cli::ParseBool(text)) return *value;
   return sdk::Fail(MalformedFlagError(
-      i18n::T("Flag '--{{.Flag}}' must be true or false: {{.Value}}", {{"Flag", std::string(flag)}, {"Value", text}})));
+      i18n::T("Flag '--{{.Flag}}' must be true or false: {{.Value}}", {{"Flag", std::string(flag)}, {"Value", sdk::text::CutValue(text)}})));
 }
 
 }  // namespace qn::plugin::utils

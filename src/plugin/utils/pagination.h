@@ -21,9 +21,6 @@ namespace qn::plugin::utils {
 // not parse as a URL, or its query has no "start" parameter.
 std::string GetNext(const std::optional<client::models::PageLink>& next);
 
-// Room for at most this many items is made before they arrive.
-inline constexpr std::int64_t kMaxReserved = 10000;
-
 // No list is read beyond this many pages.
 inline constexpr std::size_t kMaxPages = 10000;
 
@@ -65,10 +62,12 @@ sdk::Result<std::vector<Item>> ReadAllPages(std::optional<std::vector<Item>> Env
     if (auto& page_items = page.*items) bytes += page_items->size() * sizeof(Item);
     if (bytes > max_bytes) return std::unexpected(ListTooLargeError(max_bytes));
     // The list's length as the first page gives it: room for the whole list
-    // at once (only what is filled is ever touched), at most kMaxReserved.
+    // at once, so that a long list is never moved as it grows (only what is
+    // filled is ever touched), and never more than `max_bytes` of records.
     if constexpr (requires { page.TotalCount; }) {
       if (pages == 0 && page.TotalCount && *page.TotalCount > 0) {
-        all.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*page.TotalCount, kMaxReserved)));
+        const auto most = static_cast<std::int64_t>(max_bytes / sizeof(Item));
+        all.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*page.TotalCount, most)));
       }
     }
     if (auto& page_items = page.*items; page_items && all.empty() && all.capacity() < page_items->size()) {

@@ -17,6 +17,10 @@ std::unexpected<Error> FailWith(const char* operation, const std::string& path, 
   return Fail(FileError(operation, path, code));
 }
 
+// The disk starts writing the new content out in stretches of this size as
+// it arrives, so that the sync before the rename finds little left to do.
+constexpr off_t kWriteBackStretch = off_t{8} << 20;
+
 }  // namespace
 
 Result<ReplacingFile> ReplacingFile::Open(std::string path, unsigned new_file_mode) {
@@ -69,6 +73,8 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
       name_(std::move(other.name_)),
       temporary_(std::move(other.temporary_)),
       fd_(std::exchange(other.fd_, -1)),
+      written_(std::exchange(other.written_, 0)),
+      written_back_(std::exchange(other.written_back_, 0)),
       removal_(std::move(other.removal_)) {}
 
 ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
@@ -79,6 +85,8 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
     name_ = std::move(other.name_);
     temporary_ = std::move(other.temporary_);
     fd_ = std::exchange(other.fd_, -1);
+    written_ = std::exchange(other.written_, 0);
+    written_back_ = std::exchange(other.written_back_, 0);
     removal_ = std::move(other.removal_);
   }
   return *this;
@@ -110,8 +118,19 @@ Status ReplacingFile::Write(std::string_view bytes) {
       return FailWith("write", path_);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    written_ += n;
   }
+  if (written_ - written_back_ >= kWriteBackStretch) StartWriteBack();
   return {};
+}
+
+void ReplacingFile::StartWriteBack() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Only starts the writing, without waiting for it; the sync in Commit
+  // still decides. A file system that cannot is left to that sync.
+  (void)::sync_file_range(fd_, written_back_, written_ - written_back_, SYNC_FILE_RANGE_WRITE);
+#endif
+  written_back_ = written_;
 }
 
 Status ReplacingFile::Commit() {

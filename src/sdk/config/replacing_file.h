@@ -4,6 +4,8 @@
 // written this way, also while they are still arriving.
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +38,8 @@ class ReplacingFile {
   // Removes the temporary file unless it was committed.
   ~ReplacingFile();
 
-  // Appends to the new content.
+  // Appends to the new content; every few megabytes written, the disk is
+  // asked to start writing them out.
   Status Write(std::string_view bytes);
   // Syncs the new content to the disk and renames it over the path.
   Status Commit();
@@ -48,12 +51,15 @@ class ReplacingFile {
       : path_(std::move(path)), folder_fd_(folder_fd), name_(std::move(name)) {}
   void Discard();
   void CloseFolder();
+  void StartWriteBack();
 
   std::string path_;
   int folder_fd_ = -1;     // the folder, open until the file is done with
   std::string name_;       // the target's name in the folder
   std::string temporary_;  // the temporary file's name in the folder
   int fd_ = -1;            // open (and locked) until committed or discarded
+  off_t written_ = 0;      // bytes written so far
+  off_t written_back_ = 0; // bytes whose writing out was started
   std::unique_ptr<process::RemovedOnEndingSignal> removal_;
 };
 

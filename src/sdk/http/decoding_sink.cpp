@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sdk/i18n/translate.h"
+#include "sdk/text/failure_value.h"
 
 namespace qn::sdk::http {
 namespace {
@@ -51,7 +52,7 @@ class Decoding final : public ReplySink {
     } else if (coding == "deflate") {
       coding_ = Coding::kDeflate;
     } else {
-      return Fail(i18n::T("The reply is encoded as '{{.Coding}}', which cannot be decoded.", {{"Coding", given}}));
+      return Fail(i18n::T("The reply is encoded as '{{.Coding}}', which cannot be decoded.", {{"Coding", text::CutValue(given)}}));
     }
     return inner_->Begin(head);
   }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "sdk/config/file_error.h"
 #include "sdk/config/file_helpers.h"
+#include "sdk/config/own_links_open.h"
 #include "sdk/i18n/translate.h"
 
 namespace qn::sdk::http {
@@ -24,7 +26,13 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 class FileBody final : public BodySource {
  public:
   FileBody(std::string path, int fd, const struct stat& status)
-      : path_(std::move(path)), fd_(fd), size_(static_cast<std::uint64_t>(status.st_size)), modified_(status.st_mtim) {}
+      : path_(std::move(path)),
+        fd_(fd),
+        size_(static_cast<std::uint64_t>(status.st_size)),
+        modified_(status.st_mtim),
+        changed_(status.st_ctim),
+        device_(status.st_dev),
+        inode_(status.st_ino) {}
   ~FileBody() override { ::close(fd_); }
   FileBody(const FileBody&) = delete;
   FileBody& operator=(const FileBody&) = delete;
@@ -66,7 +74,12 @@ class FileBody final : public BodySource {
   Status Unchanged() const {
     struct stat status {};
     if (::fstat(fd_, &status) != 0) return FailWith("stat", path_);
-    if (static_cast<std::uint64_t>(status.st_size) != size_ || !SameTime(status.st_mtim, modified_)) return Changed();
+    // A rewrite in place that restores the modification time (rsync
+    // --inplace -t) still moves the change time.
+    if (static_cast<std::uint64_t>(status.st_size) != size_ || !SameTime(status.st_mtim, modified_) ||
+        !SameTime(status.st_ctim, changed_) || status.st_dev != device_ || status.st_ino != inode_) {
+      return Changed();
+    }
     return {};
   }
 
@@ -74,6 +87,9 @@ class FileBody final : public BodySource {
   int fd_;
   std::uint64_t size_;
   timespec modified_;
+  timespec changed_;
+  dev_t device_;
+  ino_t inode_;
   std::uint64_t offset_ = 0;
 };
 
@@ -82,13 +98,20 @@ class FileBody final : public BodySource {
 Result<std::shared_ptr<BodySource>> OpenFileBody(const std::string& path, std::size_t max_size) {
   // A named pipe or a device would block the open or the read, or never
   // end: it is refused before it is opened, and again after the open (which
-  // does not block) in case it was swapped in meanwhile.
+  // does not block) in case it was swapped in meanwhile. The path may lead
+  // through a shared folder: a link of another user on the way is not
+  // followed, so nobody can make the upload send a file of the user's that
+  // they cannot read themselves.
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-    return config::NotRegularFile(path, status.st_mode);
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return FailWith("open", path);
+  std::optional<std::unexpected<Error>> not_regular;
+  auto opened = config::OpenFollowingOwnLinks(path, O_RDONLY | O_NONBLOCK, 0, [&](const struct stat& found) {
+    if (S_ISREG(found.st_mode) || S_ISDIR(found.st_mode)) return std::optional<config::OpenRefusal>();
+    not_regular = config::NotRegularFile(path, found.st_mode);
+    return std::optional<config::OpenRefusal>(config::OpenRefusal{EINVAL});
+  });
+  if (not_regular) return *not_regular;
+  if (!opened) return Fail(FileError("open", path, opened.error().code, opened.error().reason));
+  int fd = *opened;
   auto refuse = [fd](std::unexpected<Error> failure) {
     ::close(fd);
     return failure;

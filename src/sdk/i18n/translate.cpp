@@ -1,8 +1,5 @@
 #include "sdk/i18n/translate.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "sdk/i18n/catalogue_locale.h"
 #include "sdk/i18n/translation_store.h"
 
@@ -13,14 +10,6 @@ constexpr std::string_view kEnglish = "en_US";
 
 SharedTranslator& Current() {
   static SharedTranslator translator(EnglishTranslator());
-  return translator;
-}
-
-Translator Loaded(Translator translator) {
-  if (Status loaded = translator.Load(); !loaded) {
-    std::fprintf(stderr, "%s\n", loaded.error().Text().c_str());
-    std::exit(1);
-  }
   return translator;
 }
 
@@ -36,7 +25,8 @@ Translator Tfunc(const std::vector<std::string>& sources) {
     if (source == kEnglish) break;
     if (auto match = MatchCatalogueLocale(source)) {
       if (match->tag == NormalizeTag(kEnglish)) return EnglishTranslator();
-      return Loaded(Translator(match->tag, SdkAssets(), match->asset));
+      // Read when a text is first asked for: most runs show none of the SDK's.
+      return Translator(match->tag, SdkAssets(), match->asset);
     }
   }
   return EnglishTranslator();

@@ -22,8 +22,9 @@ void SetT(Translator translator);
 
 // The translator for the first of `sources` that names a language of the
 // SDK's catalogues ("fr_FR", "en_GB", "zh-TW"; a source may list several
-// tags separated by ",", ";" or "."), else English. Loads the chosen
-// catalogue; a catalogue that cannot be read stops the program.
+// tags separated by ",", ";" or "."), else English. The chosen catalogue is
+// read when the first text is asked for; should it not read, the texts stay
+// English.
 Translator Tfunc(const std::vector<std::string>& sources);
 
 // The SDK's English translator; it reads no catalogue.

@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 
 #include "sdk/http/curl_transport.h"
+#include "sdk/text/failure_value.h"
 #include "sdk/trace/sanitize.h"
 
 namespace qn::sdk::rest {
 
 std::string ErrorResponse::Text() const {
-  return fmt::format("Error response from server. Status code: {}; message: {}", StatusCode, trace::Sanitize(Message));
+  return fmt::format("Error response from server. Status code: {}; message: {}", StatusCode,
+                     text::QuotedLines(trace::Sanitize(Message)));
 }
 
 Result<json::Value> DecodeFirstJSONValue(const std::string& body) {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "sdk/text/plain_ascii.h"
+
 namespace qn::sdk::terminal {
 namespace {
 
@@ -56,11 +58,21 @@ std::size_t ColorSequenceLength(std::string_view text) {
 }  // namespace
 
 std::string EscapeControls(std::string_view text, LineBreaks line_breaks) {
+  const char* const end = text.data() + text.size();
+  // Printable ASCII stays as it is: most texts are nothing else.
+  const char* plain_end = sdk::text::SkipPlainAscii<'\x7f'>(text.data(), end);
+  if (plain_end == end) return std::string(text);
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 16);
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   std::size_t pos = 0;
   while (pos < text.size()) {
+    const char* run_end = sdk::text::SkipPlainAscii<'\x7f'>(text.data() + pos, end);
+    if (run_end != text.data() + pos) {
+      out.append(text.data() + pos, run_end);
+      pos = static_cast<std::size_t>(run_end - text.data());
+      if (pos == text.size()) break;
+    }
     utf8proc_int32_t c;
     utf8proc_ssize_t n = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
     if (n <= 0) {
@@ -114,7 +126,10 @@ std::string EscapeTraceControls(std::string_view text) {
 }
 
 void AddEscaped(Table& table, std::vector<std::string> row) {
-  for (auto& cell : row) cell = EscapeControls(cell);
+  for (auto& cell : row) {
+    const char* end = cell.data() + cell.size();
+    if (sdk::text::SkipPlainAscii<'\x7f'>(cell.data(), end) != end) cell = EscapeControls(cell);
+  }
   table.Add(std::move(row));
 }
 

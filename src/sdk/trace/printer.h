@@ -44,6 +44,9 @@ std::string ValueText(const T& value) {
 class Printer {
  public:
   virtual ~Printer() = default;
+  // Whether what is printed goes anywhere; a caller may skip preparing text
+  // (masking it, say) for a printer that discards it.
+  virtual bool Writes() const { return true; }
   // Writes `text` as it stands (Print) or followed by a line break (Println).
   virtual void Print(std::string_view text) = 0;
   virtual void Println(std::string_view text) = 0;
@@ -85,6 +88,7 @@ class PrinterCloser : public Printer {
 
 class NullLogger final : public Printer {
  public:
+  bool Writes() const override { return false; }
   void Print(std::string_view) override {}
   void Println(std::string_view) override {}
 };

@@ -147,6 +147,10 @@ TEST(ModelCodec, BadInputIsAnErrorValue) {
        "error: json: cannot decode Gateway.bgp_asn: expected a 64-bit integer, got number 9223372036854775808"},
       {"number past double range", RoundTrip<Gateway>, R"({"x":1e400})",
        "error: json: cannot decode Gateway: invalid JSON: number overflow parsing '1e400'"},
+      {"a number of 100,000 digits is cut where it is quoted", RoundTrip<Gateway>,
+       R"({"x":)" + std::string(100000, '9') + "}",
+       "error: json: cannot decode Gateway: invalid JSON: number overflow parsing '" + std::string(4096, '9') +
+       "… (95904 more bytes)'"},
       {"number for a text", RoundTrip<Gateway>, R"({"name":7})",
        "error: json: cannot decode Gateway.name: expected a string, got number 7"},
       {"text for a flag", RoundTrip<Locations>, R"({"mzr":"true"})",

@@ -34,6 +34,8 @@ TEST(EscapeControls, ShowsEveryControlCharacterAndStrayByteVisibly) {
        "\U0001f469\u200d\U0001f4bbdev \u0645\u200c\u06cc co\u00adop"},
       {"line and paragraph separators", "a\u2028b\u2029", R"(a\u2028b\u2029)"},
       {"tag characters", "flag\U000e0067\U000e007f", R"(flag\U000e0067\U000e007f)"},
+      {"controls and stray bytes after long plain runs", "0123456789abcdef\x7f" "0123456789\x1b\xff" "end",
+       R"(0123456789abcdef\x7f0123456789\x1b\xffend)"},
       {"printable text, wide characters and backslashes stay", "Zürich 東京 a\\b", "Zürich 東京 a\\b"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.in), c.out) << c.name;

@@ -42,6 +42,7 @@ TEST(DisplayWidth, CountsConsoleColumns) {
       {"\xc2\xb1\xce\xb1", 2},              // ambiguous ± and α count one
       {"\xe2\x82\xac", 1},                  // €
       {"a\xff" "b", 3},                     // an invalid byte is one replacement character
+      {std::string("plain run\0then\x1b more \xe4\xb8\xad", 24), 22},  // long ASCII runs around others
       {"\xe4\xb8", 2},                      // a truncated sequence: one per byte
       {"\xed\xa0\x80", 3},                  // an encoded surrogate is invalid
   };

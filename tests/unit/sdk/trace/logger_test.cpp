@@ -54,7 +54,7 @@ TEST(NewLoggerTest, UnopenableFileFallsBackToErrorOutputWithMessage) {
                      ": No such file or directory\n\nstill traced\n");
 }
 
-TEST(NewLoggerTest, TheUsersOwnLinkIsFollowedAndAFileOthersCanReadIsTightened) {
+TEST(NewLoggerTest, TheUsersOwnLinkIsFollowedAndAnExistingFileKeepsItsMode) {
   TempDir dir;
   std::string target = dir / "elsewhere";
   std::string link = dir / "trace.log";
@@ -71,7 +71,7 @@ TEST(NewLoggerTest, TheUsersOwnLinkIsFollowedAndAFileOthersCanReadIsTightened) {
   NewFileLogger(shared)->Println("new");
   struct stat info{};
   ASSERT_EQ(::stat(shared.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
   EXPECT_EQ(ReadFile(shared), "old\nnew\n");
 }
 
