@@ -61,6 +61,9 @@ sdk::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::terminal::UI& 
   app.help_texts.commands = T("COMMANDS:");
   app.help_texts.more_information =
       T("Enter '{{.CmdHelp}}' for more information about a command.", {{"CmdHelp", "{{.Name}} help [command]"}});
+  app.suggestion_line = [](std::string_view suggestion) {
+    return T("Did you mean '{{.Suggestion}}'?", {{"Suggestion", std::string(suggestion)}}) + "\n";
+  };
   // Every command runs its catalogue row's action inside the wrapper.
   const commands::ActionScope scope{context, ui, std::move(make_client)};
   app.Commands = metadata::GetCLICommands([&scope](commands::Action action) {

@@ -175,6 +175,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     std::optional<std::string> written;  // the new content; none: the old file stays
     std::string failure;                 // the text after FAILED; empty: not checked
     std::string raw = {};                // when set, the reply as a server of the test's own writes it
+    std::string err = "";                // the error stream
   } cases[] = {
       {"into the working folder", "", nullptr, std::nullopt, notice, ""},
       {"into a folder given with a trailing slash", "docs/", nullptr, std::nullopt, notice, ""},
@@ -229,6 +230,8 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
        "The document's reply has neither a length nor chunked framing, so a cut connection could not be told "
        "from its end.\n\n",
        RawDocumentReply(pdf + "Connection: close\r\n", small)},
+      {"a file's path for the folder", "docs/completion_notice.pdf", nullptr, std::nullopt, std::nullopt,
+       "open {target}: Not a directory\n\n", "", "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,7 +279,7 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
     }
     EXPECT_EQ(Entries(std::filesystem::path(kept).parent_path()), std::vector<std::string>{"completion_notice.pdf"})
         << "a temporary file was left behind";
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     ClearFaults();
   }
   for (const auto& line : RequestLines()) EXPECT_EQ(line, "GET " + notices + "?version=2019-12-18");
@@ -406,6 +409,7 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
     int status;
     std::string out;  // {progress} stands for the progress line
     std::vector<std::string> sent;
+    std::string err = "";  // {folder} stands for the folder
   } cases[] = {
       {"a gateway that does not await a notice",
        false,
@@ -413,14 +417,16 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
        regular,
        1,
        "The Completion Notice for GatewayID:" + id_ + " can not be uploaded\n",
-       {lookup}},
+       {lookup},
+       "The gateway is in the state 'loa_created'.\n"},
       {"no file in the folder",
        true,
        nullptr,
        nullptr,
        1,
        "{progress}FAILED\nopen {folder}/completion_notice.pdf: No such file or directory\n\n",
-       {lookup}},
+       {lookup},
+       "'-i' takes the folder that holds completion_notice.pdf; the upload looks for {folder}/completion_notice.pdf.\n"},
       // What is no regular file is refused before anything is read from it
       // or sent: a pipe nobody writes to, a device without end, a folder.
       {"a folder at the name",
@@ -484,9 +490,11 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
     std::string out = c.out;
     if (auto at = out.find("{progress}"); at != std::string::npos) out.replace(at, 10, progress);
     if (auto at = out.find("{folder}"); at != std::string::npos) out.replace(at, 8, work.path());
+    std::string err = c.err;
+    if (auto at = err.find("{folder}"); at != std::string::npos) err.replace(at, 8, work.path());
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.out, out);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, err);
     EXPECT_EQ(RequestLines(), c.sent);
     ClearFaults();
   }
@@ -803,7 +811,7 @@ TEST_F(DocumentCommands, LoaIsFetchedOnlyOnceIssuedAfterALookupWithoutVersion) {
   auto refused = Qn({"loa", id_, "--file", work / "elsewhere"}, work.path());
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "The LOA for GatewayID:" + id_ + " is not available for download\n");
-  EXPECT_EQ(refused.err, "");
+  EXPECT_EQ(refused.err, "The gateway is in the state 'awaiting_completion_notice'.\n");
   EXPECT_EQ(RequestLines(), std::vector<std::string>{lookup});
 }
 

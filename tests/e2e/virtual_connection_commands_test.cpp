@@ -241,7 +241,7 @@ TEST_F(VirtualConnectionCommands, DeleteAsksUnlessForced) {
   EXPECT_EQ(refused.err, "input must be 'y', 'n', 'yes' or 'no'\n");
   auto unreadable = fixture_.Qn({"virtual-connection-delete", gateway_, first}, "");
   EXPECT_EQ(unreadable.status, 1);
-  EXPECT_EQ(unreadable.err, "Could not read from input: EOF\n");
+  EXPECT_EQ(unreadable.err, "Could not read from input: EOF\nAdd -f to delete without being asked.\n");
   EXPECT_TRUE(Requests().empty());
 
   auto confirmed = fixture_.Qn({"virtual-connection-delete", gateway_, first}, "yes\n");

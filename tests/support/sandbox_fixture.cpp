@@ -14,6 +14,7 @@ SandboxFixture::SandboxFixture(Options options) : config_dir_(home_ / "config") 
   sandbox_options.token_lifetime = std::chrono::seconds(options.token_lifetime_seconds);
   sandbox_options.page_size = options.page_size;
   sandbox_options.password = options.password;
+  sandbox_options.lifecycle_delay = std::chrono::seconds(options.lifecycle_delay_seconds);
   auto started = tools::sandbox::Sandbox::Start(sandbox_options);
   if (!started) throw std::runtime_error("sandbox: " + started.error().Text());
   sandbox_ = std::move(*started);

@@ -25,6 +25,7 @@ class SandboxFixture {
     bool plain_http = false;
     int page_size = 25;
     std::string password;  // empty: any non-empty password logs in
+    int lifecycle_delay_seconds = 0;  // 0: a read moves pending work on at once
   };
   SandboxFixture() : SandboxFixture(Options{}) {}
   explicit SandboxFixture(Options options);

@@ -22,6 +22,10 @@ std::optional<FaultRule> ParseFaultRule(const nlohmann::json& value, std::string
     rule.status = value.value("status", 0);
     rule.body = value.value("body", "");
     rule.content_type = value.value("content_type", rule.content_type);
+    const nlohmann::json headers = value.value("headers", nlohmann::json::object());
+    for (const auto& [name, header] : headers.items()) {
+      rule.headers.emplace_back(name, header.get<std::string>());
+    }
     rule.delay = std::chrono::milliseconds(value.value("delay_ms", 0));
     rule.drop = value.value("drop", false);
     rule.skip = value.value("skip", 0);
@@ -46,6 +50,11 @@ void FaultInjector::Add(FaultRule rule) {
 void FaultInjector::Clear() {
   std::lock_guard lock(mutex_);
   rules_.clear();
+}
+
+bool FaultInjector::Empty() {
+  std::lock_guard lock(mutex_);
+  return rules_.empty();
 }
 
 std::optional<FaultRule> FaultInjector::Take(const std::string& method, const std::string& path) {

@@ -22,6 +22,8 @@ const char* const kSandboxUsage =
     "  --password TEXT        password users must log in with (default: any non-empty)\n"
     "                         (also read from QN_SANDBOX_PASSWORD)\n"
     "  --region NAME          region named in resource names (default us-east)\n"
+    "  --lifecycle-delay SEC  a new gateway or connection moves on to its next state by\n"
+    "                         itself after SEC seconds (default 0: at the next read)\n"
     "  --fault JSON           inject a fault, e.g. '{\"path\":\"/v1/gateways\",\"status\":500,\"count\":1}'\n"
     "                         (repeatable; also POST /_sandbox/faults while running)\n"
     "  --help                 show this help\n";
@@ -71,6 +73,10 @@ sdk::Result<SandboxOptions> ParseSandboxOptions(const std::vector<std::string>& 
       auto n = number(1, 100);
       if (!n) return sdk::Fail(n.error());
       options.page_size = *n;
+    } else if (arg == "--lifecycle-delay") {
+      auto n = number(0, 86400);
+      if (!n) return sdk::Fail(n.error());
+      options.lifecycle_delay = std::chrono::seconds(*n);
     } else if (arg == "--state-dir" || arg == "--state-file" || arg == "--client-secret" || arg == "--password" ||
                arg == "--region" || arg == "--fault") {
       auto text = value();

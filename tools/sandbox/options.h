@@ -21,6 +21,9 @@ struct SandboxOptions {
   std::string password;       // the users' password; empty: any non-empty password is accepted
   std::string region = "us-east";
   std::vector<FaultRule> faults;
+  // 0: a read moves a pending gateway or connection on at once; otherwise a
+  // resource moves on by itself once it has spent this long in its state.
+  std::chrono::seconds lifecycle_delay{0};
   bool help = false;
 };
 

@@ -38,6 +38,7 @@ bool ApplyFault(FaultInjector& faults, TokenIssuer& tokens, const httplib::Reque
   }
   if (rule->status == 0) return false;
   res.status = rule->status;
+  for (const auto& [name, value] : rule->headers) res.set_header(name, value);
   res.set_content(rule->body, rule->content_type);
   return true;
 }
@@ -123,7 +124,8 @@ sdk::Status Sandbox::Prepare() {
     }
     tokens_ = std::make_unique<TokenIssuer>(account, options_.token_lifetime, url());
     if (saved->contains("tokens")) tokens_->Load((*saved)["tokens"]);
-    state_ = std::make_unique<ServiceState>(options_.state_file, tokens_.get(), options_.region);
+    state_ = std::make_unique<ServiceState>(options_.state_file, tokens_.get(), options_.region,
+                                            options_.lifecycle_delay);
     if (auto restored = state_->Restore(*saved); !restored) {
       return sdk::Fail("the state file " + options_.state_file + " cannot be read: " + restored.error().Text());
     }

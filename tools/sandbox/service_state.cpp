@@ -38,8 +38,12 @@ std::string CanonicalUuid(const std::string& id) {
 
 }  // namespace
 
-ServiceState::ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region)
-    : state_file_(std::move(state_file)), tokens_(tokens), region_(std::move(region)) {}
+ServiceState::ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region,
+                           std::chrono::seconds lifecycle_delay)
+    : state_file_(std::move(state_file)),
+      tokens_(tokens),
+      region_(std::move(region)),
+      lifecycle_delay_(lifecycle_delay) {}
 
 sdk::Status ServiceState::Restore(const nlohmann::json& saved) {
   std::lock_guard lock(mutex_);
@@ -48,12 +52,14 @@ sdk::Status ServiceState::Restore(const nlohmann::json& saved) {
   for (const auto& g : gateways) {
     auto gateway = LoadGateway(g);
     if (!gateway) return std::unexpected(gateway.error());
+    Touch(gateway->record.ID);
     gateways_.push_back(std::move(*gateway));
   }
   for (const auto& [gateway_id, list] : connections.items()) {
     for (const auto& c : list) {
       auto connection = LoadConnection(c);
       if (!connection) return std::unexpected(connection.error());
+      Touch(connection->ID);
       connections_[gateway_id].push_back(std::move(*connection));
     }
   }
@@ -96,7 +102,18 @@ models::VirtualConnection* ServiceState::FindConnection(const std::string& gatew
   return nullptr;
 }
 
+bool ServiceState::Due(const std::string& id) const {
+  if (lifecycle_delay_.count() == 0) return true;
+  auto it = changed_at_.find(id);
+  return it == changed_at_.end() || std::chrono::steady_clock::now() - it->second >= lifecycle_delay_;
+}
+
+void ServiceState::Touch(const std::string& id) { changed_at_[id] = std::chrono::steady_clock::now(); }
+
 bool ServiceState::Advance(models::Gateway& g) {
+  if (g.OperationalStatus != "create_pending" && g.OperationalStatus != "loa_rejected") return false;
+  if (!Due(g.ID)) return false;
+  Touch(g.ID);
   if (g.OperationalStatus == "create_pending") {
     if (Lower(g.Type) == "dedicated") {
       g.OperationalStatus = "loa_created";
@@ -114,7 +131,8 @@ bool ServiceState::Advance(models::Gateway& g) {
 }
 
 bool ServiceState::Advance(models::VirtualConnection& c) {
-  if (c.Status != "pending") return false;
+  if (c.Status != "pending" || !Due(c.ID)) return false;
+  Touch(c.ID);
   c.Status = "attached";
   return true;
 }
@@ -185,6 +203,7 @@ StateResult<models::Gateway> ServiceState::CreateGateway(const models::PostGatew
   g.SpeedMbps = body.SpeedMbps;
   g.Type = body.Type;
   gateways_.push_back({g, "", ""});
+  Touch(g.ID);
   PersistLocked();
   return g;
 }
@@ -223,6 +242,7 @@ StateResult<models::Gateway> ServiceState::UpdateGateway(const std::string& id,
   if (body.SpeedMbps != 0) g.SpeedMbps = body.SpeedMbps;
   if (!body.LoaRejectReason.empty()) entry->loa_reject_reason = body.LoaRejectReason;
   if (!body.OperationalStatus.empty()) {
+    Touch(g.ID);
     g.OperationalStatus = body.OperationalStatus == "loa_accepted" ? "awaiting_completion_notice" : "loa_rejected";
   }
   PersistLocked();
@@ -277,6 +297,7 @@ StateResult<models::VirtualConnection> ServiceState::CreateConnection(
   c.Status = "pending";
   c.Type = body.Type;
   list.push_back(c);
+  Touch(c.ID);
   PersistLocked();
   return c;
 }
@@ -294,7 +315,10 @@ StateResult<models::VirtualConnection> ServiceState::UpdateConnection(
     }
   }
   if (!body.Name.empty()) c->Name = body.Name;
-  if (!body.Status.empty()) c->Status = body.Status;
+  if (!body.Status.empty()) {
+    c->Status = body.Status;
+    Touch(c->ID);
+  }
   PersistLocked();
   return *c;
 }

@@ -4,6 +4,7 @@
 // then rename) together with the identity services' token records.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,8 +30,11 @@ struct ListSlice {
 
 class ServiceState {
  public:
-  // `region` goes into the resources' cloud resource names.
-  ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region);
+  // `region` goes into the resources' cloud resource names. With a
+  // `lifecycle_delay`, pending work moves on only once a resource has been
+  // that long in its state (see Advance).
+  ServiceState(std::string state_file, const TokenIssuer* tokens, std::string region,
+               std::chrono::seconds lifecycle_delay = std::chrono::seconds(0));
 
   // Restores gateways and connections from a saved state (the file's
   // content); fails on a record the models do not decode.
@@ -64,15 +68,23 @@ class ServiceState {
  private:
   GatewayEntry* Find(const std::string& id);
   models::VirtualConnection* FindConnection(const std::string& gateway_id, const std::string& id);
-  // A read moves pending work on by one step, as the provisioning back end would.
+  // A read moves pending work on by one step, as the provisioning back end
+  // would: at once without a lifecycle delay, otherwise once the resource has
+  // spent the delay in its present state (so it seems to move by itself).
   bool Advance(models::Gateway& gateway);
   bool Advance(models::VirtualConnection& connection);
+  bool Due(const std::string& id) const;
+  void Touch(const std::string& id);
   void PersistLocked();
 
   std::string state_file_;
   const TokenIssuer* tokens_;
   std::string region_;
+  std::chrono::seconds lifecycle_delay_;
   std::mutex mutex_;
+  // When each gateway and connection last changed state, by id; a restored
+  // resource counts from the start of the sandbox.
+  std::map<std::string, std::chrono::steady_clock::time_point> changed_at_;
   std::vector<GatewayEntry> gateways_;
   std::map<std::string, std::vector<models::VirtualConnection>> connections_;  // by gateway id
 };

@@ -8,6 +8,7 @@
 #include "sdk/auth/errors.h"
 #include "sdk/config/env.h"
 #include "sdk/http/curl_transport.h"
+#include "sdk/http/retrying_transport.h"
 #include "sdk/http/trace_logging_transport.h"
 #include "sdk/http/transport_error.h"
 
@@ -80,7 +81,7 @@ std::string CleanPath(const std::string& path) {
 
 APIClient::APIClient(sdk::plugin::PluginContext& context, std::string base_url,
                      std::shared_ptr<sdk::http::Transport> transport)
-    : context_(context), base_url_(std::move(base_url)), inner_(std::move(transport)) {}
+    : context_(context), base_url_(std::move(base_url)), inner_(std::move(transport)), max_retries_(MaxRetries()) {}
 
 std::string APIClient::FullURL(const std::string& path) const {
   if (HasScheme(path)) return path;
@@ -155,8 +156,14 @@ sdk::Result<sdk::http::Response> APIClient::SendRequest(sdk::rest::Request& requ
 
   if (reader != nullptr) {
     if (auto read = reader->Read(*response); !read) {
+      sdk::Error error = read.error();
+      // Retries were allowed but the service asked for a longer pause: say when.
+      if (max_retries_ > 0 && built->method == "GET" && sdk::http::IsRetryableStatus(response->status)) {
+        auto asked = sdk::http::RetryAfter(response->headers, std::chrono::system_clock::now());
+        if (asked && *asked > sdk::http::RetryPolicy{}.max_wait) error = WithRetryAfter(error, *asked);
+      }
       last_response_ = std::move(*response);
-      return sdk::Fail(read.error());
+      return sdk::Fail(error);
     }
   }
   // The caller has the reply; the record keeps its head only, so that a
@@ -210,7 +217,12 @@ sdk::http::Transport& APIClient::transport() {
       options.insecure_skip_verify = context_.IsSSLDisabled();
       inner_ = std::make_shared<sdk::http::CurlTransport>(options);
     }
+    // Every try is traced; the repeats go round the tracing.
     transport_ = std::make_shared<sdk::http::TraceLoggingTransport>(inner_);
+    if (max_retries_ > 0) {
+      transport_ = std::make_shared<sdk::http::RetryingTransport>(transport_,
+                                                                 sdk::http::RetryPolicy{.max_retries = max_retries_});
+    }
   }
   return *transport_;
 }

@@ -5,6 +5,7 @@
 // and hands the reply to the operation's reader.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -77,6 +78,7 @@ class APIClient {
   std::shared_ptr<sdk::http::Transport> inner_;      // given by the caller, or made on first use
   std::shared_ptr<sdk::http::Transport> transport_;  // the tracing wrapper around inner_
   sdk::http::Response last_response_;
+  int max_retries_ = 0;
 };
 
 // The path normalised: "/" for empty, a leading "/", repeated slashes
@@ -92,6 +94,15 @@ sdk::Error WrapNetworkErrors(const std::string& host, const sdk::Error& error);
 // Base URL of the service: ZEFRACLOUD_QN_API_ENDPOINT when set and not
 // empty (used verbatim), otherwise the default host of the build, then "/v1".
 std::string ServiceEndpoint();
+
+// How many times a request that met a passing failure is sent again:
+// ZEFRACLOUD_QN_MAX_RETRIES when it is a whole number from 0 to 10,
+// otherwise 0 (nothing is repeated).
+int MaxRetries();
+
+// `error` (a reply's failure) followed by the line saying that the service
+// asked to be tried again in `asked`.
+sdk::Error WithRetryAfter(const sdk::Error& error, std::chrono::seconds asked);
 
 // The API version date: ZEFRACLOUD_QN_VERSION when set and not empty,
 // otherwise "2019-12-18".

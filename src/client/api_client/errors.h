@@ -32,4 +32,23 @@ class InvalidSSLCert : public sdk::ErrorRecord {
   bool Proxy = false;
 };
 
+// No connection could be opened: the text is the proxy hint and the
+// failure's own text.
+class DialError : public sdk::TextError {
+ public:
+  using TextError::TextError;
+};
+
+// A reply's failure after the service asked to be tried again later than the
+// client waits between retries: its text is the reply's, then the line
+// saying when.
+class RetryLaterError : public sdk::ErrorRecord {
+ public:
+  RetryLaterError(sdk::Error reply, std::string note) : Reply(std::move(reply)), Note(std::move(note)) {}
+  std::string Text() const override;
+
+  sdk::Error Reply;  // the failure the reader made of the reply
+  std::string Note;
+};
+
 }  // namespace qn::client::api_client

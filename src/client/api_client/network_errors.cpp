@@ -31,7 +31,7 @@ sdk::Error WrapNetworkErrors(const std::string& host, const sdk::Error& error) {
   // to the connection attempt): the hint and the failure's own text. Any
   // later time-out keeps its kind, so that it is told as a time-out.
   if (failure->IsDial()) {
-    return sdk::Error(
+    return DialError(
         T("TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy environment variable "
           "is correctly set. Else, check your network connection.\n{{.Error}}",
           {{"Error", error.Text()}}));

@@ -60,6 +60,14 @@ constexpr FlagEntry kVirtualConnectionType{"type", "Virtual Connection Type. One
 constexpr FlagEntry kVirtualConnectionNetworkID{"network-id", "ID of the Network. Not Required for type Classic."};
 constexpr FlagEntry kVirtualConnectionName{"name", "Name of the Virtual Connection"};
 constexpr FlagEntry kVirtualConnectionStatus{"status", "Virtual Connection Status. One of attached|rejected"};
+// Flags of the wait commands.
+constexpr FlagEntry kWaitOperationalStatus{"operational-status",
+                                          "The operational status to wait for, such as awaiting_completion_notice or provisioned"};
+constexpr FlagEntry kWaitStatus{"status",
+                                "The status to wait for. One of pending|attached|approval_pending|rejected|expired|"
+                                "deleting|detached_by_network_pending|detached_by_network"};
+constexpr FlagEntry kWaitTimeout{"timeout", "Seconds to wait before giving up, at least 1. Default 3600"};
+constexpr FlagEntry kWaitInterval{"interval", "Seconds between two reads, at least 1. Default 10"};
 // Switches of gateway-create only; gateway-update takes "global" as a value.
 constexpr FlagEntry kGatewayCreateGlobal{
     "global", "Gateways with global routing can connect to network outside their region. Set to false by default",
@@ -95,6 +103,9 @@ constexpr CommandEntry kServiceCommands[] = {
     {"virtual-connection-update", "vcu", "VirtualConnections", "Updates a Virtual Connection",
      " GATEWAY_ID VIRTUAL_CONNECTION_ID [--name NAME] [--status STATUS] [--output format]",
      {&kVirtualConnectionName, &kVirtualConnectionStatus, &kOutputFormat}, Run<&VirtualConnection::Set>},
+    {"virtual-connection-wait", "vcw", "VirtualConnections", "Wait for a Virtual Connection to reach a status",
+     " GATEWAY_ID VIRTUAL_CONNECTION_ID --status STATUS [--timeout SECONDS] [--interval SECONDS] [--output format]",
+     {&kWaitStatus, &kWaitTimeout, &kWaitInterval, &kOutputFormat}, Run<&VirtualConnection::Wait>},
 
     {"loa", "", "LOA", "Download LOA for a specified gateway", " GATEWAY_ID", {&kOutputDir}, Run<&LOAS::Get>},
 
@@ -116,6 +127,9 @@ constexpr CommandEntry kServiceCommands[] = {
      " [--operational-status OPERATION_STATUS] [--output format]",
      {&kGatewayGlobal, &kGatewayName, &kGatewaySpeedMbps, &kGatewayLOARejectReason, &kGatewayOperationalStatus,
       &kOutputFormat}, Run<&Gateway::Set>},
+    {"gateway-wait", "gww", "Gateways", "Wait for a Gateway to reach an operational status",
+     " GATEWAY_ID --operational-status STATUS [--timeout SECONDS] [--interval SECONDS] [--output format]",
+     {&kWaitOperationalStatus, &kWaitTimeout, &kWaitInterval, &kOutputFormat}, Run<&Gateway::Wait>},
 
     {"completion-notice", "cn", "CompletionNotices", "Download Completion Notice for a specified gateway",
      " GATEWAY_ID", {&kOutputDir}, Run<&CompletionNotice::Get>},
@@ -138,8 +152,13 @@ constexpr CommandEntry kServiceCommands[] = {
 
 constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}, commands::RunHelp};
 
+// With the address and undefined-behaviour checks compiled in, the compiler
+// no longer takes a function's address for a constant (the test that runs
+// every command of the catalogue still holds those builds to this).
+#ifndef __SANITIZE_ADDRESS__
 static_assert(std::ranges::all_of(kServiceCommands, [](const CommandEntry& entry) { return entry.action != nullptr; }),
               "every command of the catalogue has its action");
+#endif
 
 // Catalogue order, fixed when the program is built: the service commands
 // sorted by name, then "help".

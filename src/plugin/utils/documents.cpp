@@ -84,8 +84,8 @@ class DocumentFile final : public sdk::http::ReplySink {
 
 }  // namespace
 
-sdk::Result<bool> GatewayIsInState(client::operation::Client& client, const std::string& id,
-                                   const std::string& version, std::string_view state) {
+sdk::Result<std::string> GatewayState(client::operation::Client& client, const std::string& id,
+                                      const std::string& version) {
   client::gateways::GetGatewaysIDParams params;
   params.ID = id;
   params.Version = version;
@@ -93,7 +93,7 @@ sdk::Result<bool> GatewayIsInState(client::operation::Client& client, const std:
   if (!gateway) return std::unexpected(gateway.error());
   std::string status = gateway->Payload.OperationalStatus;
   for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return status == state;
+  return status;
 }
 
 sdk::Result<sdk::config::ReplacingFile> OpenDownloadTarget(const std::string& folder, std::string_view file_name) {

@@ -14,10 +14,10 @@
 
 namespace qn::plugin::utils {
 
-// Whether the gateway's operational status, lower-cased, is `state`. The
-// lookup sends `version` as the API version date, none when it is empty.
-sdk::Result<bool> GatewayIsInState(client::operation::Client& client, const std::string& id,
-                                   const std::string& version, std::string_view state);
+// The gateway's operational status, lower-cased. The lookup sends `version`
+// as the API version date, none when it is empty.
+sdk::Result<std::string> GatewayState(client::operation::Client& client, const std::string& id,
+                                      const std::string& version);
 
 // The file a downloaded document is written to as it arrives, opened before
 // the document is asked for: `folder` (the current working folder when

@@ -5,6 +5,7 @@
 
 #include "sdk/cli/column_aligner.h"
 #include "sdk/cli/flag_parser.h"
+#include "sdk/cli/suggestion.h"
 #include "sdk/terminal/output_check.h"
 
 namespace qn::sdk::cli {
@@ -69,9 +70,29 @@ Result<int> App::Run(const std::vector<std::string>& argv) const {
   const Command* command = FindCommand(word);
   if (!command) {
     WriteErr("No help topic for '" + word + "'\n");
+    if (suggestion_line) {
+      std::vector<std::string_view> known;
+      for (const auto& candidate : Commands) {
+        known.push_back(candidate.Name);
+        for (const auto& alias : candidate.Aliases) known.push_back(alias);
+      }
+      if (auto closest = ClosestWord(word, known)) WriteErr(suggestion_line(*closest));
+    }
     return 3;
   }
   return RunCommand(*command, std::span<const std::string>(parsed->args).subspan(1));
+}
+
+void App::SuggestFlag(const Command& command, const Error& error) const {
+  const auto* failure = error.As<FlagError>();
+  if (!suggestion_line || failure == nullptr || failure->UndefinedFlag().empty()) return;
+  std::vector<std::string_view> known;
+  for (const auto& flag : command.Flags) {
+    for (std::string_view name : flag.Names()) known.push_back(name);
+  }
+  if (auto closest = ClosestWord(failure->UndefinedFlag(), known)) {
+    WriteErr(suggestion_line((closest->size() == 1 ? "-" : "--") + *closest));
+  }
 }
 
 Result<int> App::RunCommand(const Command& command, std::span<const std::string> args) const {
@@ -81,6 +102,7 @@ Result<int> App::RunCommand(const Command& command, std::span<const std::string>
   if (!parsed) {
     WriteOut("Incorrect Usage: " + parsed.error().Text() + "\n\n");
     ShowCommandHelp(command);
+    SuggestFlag(command, parsed.error());
     return std::unexpected(parsed.error());
   }
   if (parsed->values.back() == "true") {

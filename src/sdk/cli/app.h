@@ -24,6 +24,10 @@ class App {
   HelpTexts help_texts;
   // Applied to every rendered help text, and to the version line, before it is written.
   std::function<std::string(std::string)> help_filter;
+  // The line (with its line break) written to the error stream after an
+  // unknown command or flag when a known one is close: the suggestion is the
+  // command's name as typed, or the flag with its dashes. None: no line.
+  std::function<std::string(std::string_view suggestion)> suggestion_line;
   // Where the application writes; null: standard output and standard error,
   // written through C stdio, so that printing help makes no stream.
   std::ostream* out = nullptr;
@@ -40,6 +44,8 @@ class App {
  private:
   Result<int> RunCommand(const Command& command, std::span<const std::string> args) const;
   void PrintHelp(std::string rendered) const;
+  // The suggestion line after a flag the command does not declare.
+  void SuggestFlag(const Command& command, const Error& error) const;
   void WriteOut(std::string_view text) const;
   void WriteErr(std::string_view text) const;
 };

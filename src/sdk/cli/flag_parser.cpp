@@ -86,7 +86,7 @@ Result<ParsedFlags> ParseFlags(std::span<const Flag> flags, std::span<const std:
     if (equals != std::string_view::npos) inline_value = std::string(body.substr(equals + 1));
 
     std::optional<Match> match = Lookup(flags, name);
-    if (!match) return FlagFailure("flag provided but not defined: -" + std::string(name));
+    if (!match) return Fail(FlagError("flag provided but not defined: -" + std::string(name), std::string(name)));
     const Flag& flag = flags[match->flag];
     std::string value;
     if (flag.IsSwitch) {

@@ -33,6 +33,15 @@ enum class FlagPlacement {
 class FlagError : public TextError {
  public:
   using TextError::TextError;
+  FlagError(std::string text, std::string undefined_flag)
+      : TextError(std::move(text)), undefined_flag_(std::move(undefined_flag)) {}
+
+  // The name (without dashes) of the flag that is not declared, when that
+  // was the failure; empty otherwise.
+  const std::string& UndefinedFlag() const { return undefined_flag_; }
+
+ private:
+  std::string undefined_flag_;
 };
 
 // The spellings of true ("1", "t", "T", "TRUE", "true", "True") and false

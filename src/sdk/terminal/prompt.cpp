@@ -129,7 +129,7 @@ Result<std::string> Prompt::ReadAnswer(std::string_view question) {
     if (answer && !interactive) writer_ << *answer << '\n';
   }
   writer_.flush();
-  if (!answer) return Fail(T("Could not read from input: ") + answer.error().Text());
+  if (!answer) return Fail(InputReadError(T("Could not read from input: ") + answer.error().Text()));
   return answer;
 }
 

@@ -24,6 +24,13 @@ struct PromptOptions {
   std::function<Status(std::string_view)> ValidateFunc;
 };
 
+// The answer could not be read at all (the input ended or failed), as
+// opposed to an answer that was read and is not acceptable.
+class InputReadError : public TextError {
+ public:
+  using TextError::TextError;
+};
+
 class Prompt {
  public:
   Prompt(std::string message, std::vector<std::string> choices, PromptOptions options, Input reader,

@@ -111,6 +111,7 @@ class StandardUI final : public UI {
   void Ok() override { Terminal().Ok(); }
   void Say(std::string_view text) override { Terminal().Say(text); }
   void Warn(std::string_view text) override { Terminal().Warn(text); }
+  void Note(std::string_view text) override { Terminal().Note(text); }
   std::unique_ptr<Table> NewTable(std::vector<std::string> headers) override {
     return Terminal().NewTable(std::move(headers));
   }

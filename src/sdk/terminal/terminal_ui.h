@@ -30,6 +30,7 @@ class TerminalUI : public UI {
   void Ok() override;
   void Say(std::string_view text) override;
   void Warn(std::string_view text) override;
+  void Note(std::string_view text) override { Error(text); }
   std::unique_ptr<Table> NewTable(std::vector<std::string> headers) override;
   std::ostream& Writer() override { return out_; }
 

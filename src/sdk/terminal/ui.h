@@ -54,6 +54,9 @@ class UI {
   virtual void Say(std::string_view text) = 0;
   // The text in the warning colour, written as Say writes it.
   virtual void Warn(std::string_view text) = 0;
+  // The text and a line break on the error stream: a remark beside the
+  // command's output, which leaves standard output to the result (JSON).
+  virtual void Note(std::string_view text) = 0;
   virtual std::unique_ptr<Table> NewTable(std::vector<std::string> headers) = 0;
   virtual std::ostream& Writer() = 0;
 

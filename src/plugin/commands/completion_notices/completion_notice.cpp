@@ -5,6 +5,7 @@
 #include "plugin/utils/documents.h"
 #include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/flag_readers.h"
+#include "plugin/utils/hints.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
 
@@ -29,7 +30,7 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
            utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
 
   auto file = utils::OpenDownloadTarget(folder, kFileName);
-  if (!file) return sdk::Fail(utils::FailGotError(file.error(), UI));
+  if (!file) return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
   cn::GetGatewaysGatewayIDCompletionNoticesParams params;
   params.Destination = utils::DocumentSink(*file);
   params.GatewayID = id;
@@ -48,19 +49,21 @@ sdk::Status CompletionNotice::Put(const Invocation& invocation) {
   const std::string& id = invocation.Args()[0];
   const std::string folder = utils::GetInputDirPath(invocation).value_or("");
 
-  auto awaiting = utils::GatewayIsInState(*Client, id, Version, kAwaitingCompletionNotice);
-  if (!awaiting) return sdk::Fail(utils::FailGotError(awaiting.error(), UI));
-  if (!*awaiting) {
+  auto state = utils::GatewayState(*Client, id, Version);
+  if (!state) return sdk::Fail(utils::FailGotError(state.error(), UI));
+  if (*state != kAwaitingCompletionNotice) {
     UI.Say(T("The Completion Notice for GatewayID:{{.GatewayID}} can not be uploaded",
              {{"GatewayID", utils::Entity(id)}}));
-    return sdk::Fail(sdk::cli::ExitError(1, ""));
+    return sdk::Fail(sdk::cli::ExitError(1, utils::GatewayStateHint(*state)));
   }
   UI.Say(T("Updating Completion Notice for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user "
            "{{.Username}}...",
            utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
 
   auto document = utils::OpenDocument(folder, kFileName);
-  if (!document) return sdk::Fail(utils::FailGotError(document.error(), UI));
+  if (!document) {
+    return sdk::Fail(utils::WithHint(utils::FailGotError(document.error(), UI), utils::InputFlagHint(folder, kFileName)));
+  }
   cn::PutGatewaysGatewayIDCompletionNoticesParams params;
   params.GatewayID = id;
   params.Upfile = std::move(*document);

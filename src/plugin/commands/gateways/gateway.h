@@ -1,6 +1,6 @@
 // The gateway commands: gateways (List), gateway (Get), gateway-create
-// (Create), gateway-update (Set) and gateway-delete (Delete). A fresh
-// Gateway is made for every command run.
+// (Create), gateway-update (Set), gateway-delete (Delete) and gateway-wait
+// (Wait). A fresh Gateway is made for every command run.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,7 @@ struct Gateway : ServiceCommand {
   sdk::Status Create(const sdk::cli::Invocation& invocation);
   sdk::Status Set(const sdk::cli::Invocation& invocation);
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
+  sdk::Status Wait(const sdk::cli::Invocation& invocation);  // gateway_wait.cpp
 };
 
 }  // namespace qn::plugin::commands::gateways

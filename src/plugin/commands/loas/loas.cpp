@@ -5,6 +5,7 @@
 #include "plugin/utils/documents.h"
 #include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/flag_readers.h"
+#include "plugin/utils/hints.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/usage_errors.h"
 
@@ -27,17 +28,17 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
 
   // The service answers this one lookup without an API version date, and
   // the command has always sent it so.
-  auto created = utils::GatewayIsInState(*Client, id, /*version=*/"", kLoaCreated);
-  if (!created) return sdk::Fail(utils::FailGotError(created.error(), UI));
-  if (!*created) {
+  auto state = utils::GatewayState(*Client, id, /*version=*/"");
+  if (!state) return sdk::Fail(utils::FailGotError(state.error(), UI));
+  if (*state != kLoaCreated) {
     UI.Say(T("The LOA for GatewayID:{{.GatewayID}} is not available for download", {{"GatewayID", utils::Entity(id)}}));
-    return sdk::Fail(sdk::cli::ExitError(1, ""));
+    return sdk::Fail(sdk::cli::ExitError(1, utils::GatewayStateHint(*state)));
   }
   UI.Say(T("Fetching LOA for GatewayID:{{.GatewayID}} under account {{.AccountName}} as user {{.Username}}...",
            utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
 
   auto file = utils::OpenDownloadTarget(folder, kFileName);
-  if (!file) return sdk::Fail(utils::FailGotError(file.error(), UI));
+  if (!file) return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
   loa::GetGatewaysGatewayIDLoasParams params;
   params.Destination = utils::DocumentSink(*file);
   params.GatewayID = id;

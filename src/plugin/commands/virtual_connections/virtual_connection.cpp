@@ -7,6 +7,7 @@
 #include "plugin/i18n/translate.h"
 #include "plugin/utils/fail_got_error.h"
 #include "plugin/utils/flag_readers.h"
+#include "plugin/utils/hints.h"
 #include "plugin/utils/list_command.h"
 #include "plugin/utils/progress.h"
 #include "plugin/utils/record_command.h"
@@ -122,7 +123,7 @@ sdk::Status VirtualConnection::Delete(const Invocation& invocation) {
     auto confirmed = UI.Confirm(T("This will delete Virtual Connection {{.VirtualConnectionID}} and cannot be undone. "
                                   "Continue [y/N] ?",
                                   {{"VirtualConnectionID", id}}));
-    if (!confirmed) return sdk::Fail(sdk::cli::ExitError(1, confirmed.error().Text()));
+    if (!confirmed) return sdk::Fail(sdk::cli::ExitError(1, utils::ConfirmFailureText(confirmed.error())));
     if (!*confirmed) {
       UI.Say(T("Aborted."));
       return {};

@@ -1,6 +1,7 @@
 // The virtual connection commands: virtual-connections (List),
 // virtual-connection (Get), virtual-connection-create (Create),
-// virtual-connection-update (Set) and virtual-connection-delete (Delete).
+// virtual-connection-update (Set), virtual-connection-delete (Delete) and
+// virtual-connection-wait (Wait).
 // A fresh VirtualConnection is made for every command run.
 #pragma once
 
@@ -21,6 +22,7 @@ struct VirtualConnection : ServiceCommand {
   sdk::Status Create(const sdk::cli::Invocation& invocation);
   sdk::Status Set(const sdk::cli::Invocation& invocation);
   sdk::Status Delete(const sdk::cli::Invocation& invocation);
+  sdk::Status Wait(const sdk::cli::Invocation& invocation);  // virtual_connection_wait.cpp
 };
 
 }  // namespace qn::plugin::commands::virtual_connections

@@ -14,10 +14,10 @@ TEST(Catalogue, OrderNamesAndAliases) {
   // clang-format off
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "completion-notice/cn", "completion-notice-update/cnu", "gateway/gw", "gateway-create/gwc",
-                      "gateway-delete/gwd", "gateway-update/gwu", "gateways/gws", "loa/", "location/loc",
+                      "gateway-delete/gwd", "gateway-update/gwu", "gateway-wait/gww", "gateways/gws", "loa/", "location/loc",
                       "locations/locs", "offering-speeds/ospeeds", "virtual-connection/vc",
                       "virtual-connection-create/vcc", "virtual-connection-delete/vcd",
-                      "virtual-connection-update/vcu", "virtual-connections/vcs", "help/h"}));
+                      "virtual-connection-update/vcu", "virtual-connection-wait/vcw", "virtual-connections/vcs", "help/h"}));
   // clang-format on
 }
 
@@ -53,7 +53,7 @@ TEST(Catalogue, HostFacingShape) {
 
 TEST(Catalogue, FrameworkShapeIsAFreshCopyWithCategories) {
   auto commands = GetCLICommands();
-  ASSERT_EQ(commands.size(), 17u);
+  ASSERT_EQ(commands.size(), 19u);
   EXPECT_EQ(commands.front().Category, "CompletionNotices");
   EXPECT_EQ(commands.back().Category, "qn");
   commands.front().Name = "changed";
