@@ -14,6 +14,7 @@
 #include "plugin/utils/progress.h"
 #include "sdk/http/transport_error.h"
 #include "sdk/terminal/control_escapes.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::plugin::utils {
 namespace {
@@ -100,8 +101,9 @@ sdk::Status WaitForState(sdk::terminal::UI& ui, const WaitTiming& timing, bool j
       return sdk::Fail(FailGotError(state.error(), ui));
     } else if (!failing) {
       failing = true;
+      // Like any failure shown, with credentials masked and controls escaped.
       ui.Note(T("Reading the state failed; the wait goes on: {{.Error}}",
-                {{"Error", sdk::terminal::EscapeControls(state.error().Text())}}));
+                {{"Error", sdk::terminal::EscapeControls(sdk::trace::Sanitize(state.error().Text()))}}));
     }
 
     const Clock::time_point now = Clock::now();
