@@ -94,8 +94,7 @@ sdk::Status WaitForState(sdk::terminal::UI& ui, const WaitTiming& timing, bool j
       }
     } else if (ReplyStatus(state.error()) == 404) {
       return sdk::Fail(errors::FailWithError(
-          target.gone + "\n" +
-              sdk::terminal::EscapeControls(state.error().Text(), sdk::terminal::LineBreaks::kKeep),
+          target.gone + "\n" + sdk::terminal::EscapeControls(state.error().Text(), sdk::terminal::LineBreaks::kKeep),
           ui));
     } else if (!IsPassingFailure(state.error())) {
       return sdk::Fail(FailGotError(state.error(), ui));
