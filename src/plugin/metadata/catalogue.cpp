@@ -152,8 +152,13 @@ constexpr CommandEntry kServiceCommands[] = {
 
 constexpr CommandEntry kHelp{"help", "h", "qn", "Show help", " [COMMAND]", {}, commands::RunHelp};
 
+// With the address and undefined-behaviour checks compiled in, the compiler
+// no longer takes a function's address for a constant (the test that runs
+// every command of the catalogue still holds those builds to this).
+#ifndef __SANITIZE_ADDRESS__
 static_assert(std::ranges::all_of(kServiceCommands, [](const CommandEntry& entry) { return entry.action != nullptr; }),
               "every command of the catalogue has its action");
+#endif
 
 // Catalogue order, fixed when the program is built: the service commands
 // sorted by name, then "help".

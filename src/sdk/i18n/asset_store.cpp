@@ -25,15 +25,42 @@ std::string Quoted(std::string_view text) {
   return out + '"';
 }
 
+// The length of the gzip member's header (RFC 1952), 0 when `file` does not
+// start with a header of the deflate method.
+std::size_t HeaderLength(const EmbeddedFile& file) {
+  constexpr unsigned char kText = 1, kHeaderCrc = 2, kExtra = 4, kName = 8, kComment = 16;
+  const unsigned char* data = file.data;
+  const std::size_t size = file.size;
+  if (size < 18 || data[0] != 0x1f || data[1] != 0x8b || data[2] != 8 || (data[3] & 0xe0) != 0) return 0;
+  const unsigned char flags = data[3] & ~kText;
+  std::size_t at = 10;
+  if (flags & kExtra) {
+    if (at + 2 > size) return 0;
+    at += 2 + (data[at] | std::size_t{data[at + 1]} << 8);
+  }
+  for (unsigned char text : {kName, kComment}) {
+    if (!(flags & text)) continue;
+    while (at < size && data[at] != 0) ++at;
+    ++at;
+  }
+  if (flags & kHeaderCrc) at += 2;
+  return at + 8 <= size ? at : 0;
+}
+
 Result<std::string> Gunzip(const EmbeddedFile& file) {
   const auto failure = [&](std::string cause) {
     return Fail("Read " + Quoted(file.name) + ": " + std::move(cause));
   };
+  // The catalogues are part of the executable: their deflate data is read
+  // raw, without the checksum over every byte that a read from outside
+  // would need; a damaged stream still fails, and so does a wrong length.
+  const std::size_t header = HeaderLength(file);
+  if (header == 0) return failure("gzip: invalid header");
   z_stream stream{};
-  if (inflateInit2(&stream, 15 + 16) != Z_OK) return failure("gzip: cannot start decompression");
+  if (inflateInit2(&stream, -15) != Z_OK) return failure("gzip: cannot start decompression");
   std::string out(std::max<std::size_t>(DeclaredSize(file), 256), '\0');
-  stream.next_in = const_cast<Bytef*>(file.data);
-  stream.avail_in = static_cast<uInt>(file.size);
+  stream.next_in = const_cast<Bytef*>(file.data + header);
+  stream.avail_in = static_cast<uInt>(file.size - header - 8);
   int status = Z_OK;
   while (status == Z_OK) {
     if (stream.total_out == out.size()) out.resize(out.size() * 2);
@@ -46,6 +73,7 @@ Result<std::string> Gunzip(const EmbeddedFile& file) {
   out.resize(stream.total_out);
   inflateEnd(&stream);
   if (status != Z_STREAM_END) return failure("gzip: " + message);
+  if ((out.size() & 0xffffffff) != DeclaredSize(file)) return failure("gzip: invalid length");
   return out;
 }
 

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "sdk/text/utf8.h"
 
 namespace qn::sdk::json {
@@ -28,6 +32,28 @@ constexpr std::array<bool, 256> kPlainASCII = [] {
 // a time. '"' and '&' (0x22, 0x26) differ only in bit 2 and '<' and '>'
 // (0x3c, 0x3e) only in bit 1, so the five bytes escaped take three tests.
 const char* SkipWrittenAsIs(const char* p, const char* end) {
+#ifdef __SSE2__
+  // Sixteen bytes at a time, the same three tests (signed, the bytes of
+  // 0x80 and above are below 0x20 too); a text of sixteen bytes or more
+  // ends with one more read of its last sixteen, overlapping what was read.
+  if (end - p >= 16) {
+    const auto specials = [](const char* at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      __m128i special = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x04)), _mm_set1_epi8('&')));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x02)), _mm_set1_epi8('>')));
+      return static_cast<unsigned>(_mm_movemask_epi8(special));
+    };
+    while (end - p > 16) {
+      if (const unsigned mask = specials(p); mask != 0) return p + std::countr_zero(mask);
+      p += 16;
+    }
+    const char* last = end - 16;
+    if (const unsigned mask = specials(last) >> (p - last); mask != 0) return p + std::countr_zero(mask);
+    return end;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
   // Sets the high bit of every zero byte of `word`, and maybe of bytes after
   // one: the first marked byte is always exact.

@@ -1,4 +1,4 @@
-// Finding the end of a run of plain text eight bytes at a time: JSON readers
+// Finding the end of a run of plain text many bytes at a time: JSON readers
 // and writers pass over long runs of printable ASCII and stop only at the few
 // bytes they treat apart.
 #pragma once
@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qn::sdk::text {
 
@@ -23,6 +27,18 @@ inline constexpr auto kRunEnds = [] {
 
 template <char... Stops>
 const char* SkipPlainAscii(const char* p, const char* end) {
+#ifdef __SSE2__
+  // Sixteen bytes at a time where the processor has the vector unit (every
+  // x86-64 one): a byte ends the run when it is below 0x20 or 0x80 and
+  // above (signed: below 0x20 both), or one of `Stops`.
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i special = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+    ((special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
+    if (const int mask = _mm_movemask_epi8(special); mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
   // Sets the high bit of every byte of `word` that is zero, and maybe of
   // bytes after one: the first marked byte is always exact.

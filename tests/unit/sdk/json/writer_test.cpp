@@ -41,12 +41,12 @@ TEST(JsonWriter, EscapesAndForms) {
   }
 }
 
-TEST(JsonWriter, EscapesWhereverTheByteFallsInAWord) {
+TEST(JsonWriter, EscapesWhereverTheByteFallsInAWordOrVector) {
   // Neighbours of the escaped bytes in value, or bit patterns they share, pass as they are.
   const std::pair<char, std::string> bytes[] = {{'"', "\\\""},  {'&', "\\u0026"},    {'<', "\\u003c"}, {'>', "\\u003e"},
                                                 {'\\', "\\\\"}, {'\x1f', "\\u001f"}, {'$', "$"},       {'.', "."},
                                                 {'=', "="},     {'?', "?"},          {'4', "4"},       {'~', "~"}};
-  for (size_t length = 1; length <= 20; ++length) {
+  for (size_t length = 1; length <= 40; ++length) {
     for (size_t at = 0; at < length; ++at) {
       for (const auto& [byte, written] : bytes) {
         std::string text(length, 'a');

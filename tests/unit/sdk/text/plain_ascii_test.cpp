@@ -1,5 +1,5 @@
 // The run of plain text ends at the first byte treated apart, wherever it
-// falls in or across the eight-byte words the scan reads.
+// falls in or across the sixteen- and eight-byte pieces the scan reads.
 #include "sdk/text/plain_ascii.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(SkipPlainAscii, StopsAtTheFirstByteTreatedApart) {
   auto run = [](const std::string& text, size_t length) {
     return static_cast<size_t>(SkipPlainAscii<'"', '\\', '&'>(text.data(), text.data() + length) - text.data());
   };
-  for (size_t length = 0; length <= 24; ++length) {
+  for (size_t length = 0; length <= 40; ++length) {
     std::string plain;
     for (size_t i = 0; i < length; ++i) plain += static_cast<char>(' ' + (i * 7) % 95);  // printable, maybe '"'
     // The expected end: the first '"', '\\' or '&' the filler itself holds.
