@@ -61,8 +61,8 @@ constexpr FlagEntry kVirtualConnectionNetworkID{"network-id", "ID of the Network
 constexpr FlagEntry kVirtualConnectionName{"name", "Name of the Virtual Connection"};
 constexpr FlagEntry kVirtualConnectionStatus{"status", "Virtual Connection Status. One of attached|rejected"};
 // Flags of the wait commands.
-constexpr FlagEntry kWaitOperationalStatus{"operational-status",
-                                          "The operational status to wait for, such as awaiting_completion_notice or provisioned"};
+constexpr FlagEntry kWaitOperationalStatus{
+    "operational-status", "The operational status to wait for, such as awaiting_completion_notice or provisioned"};
 constexpr FlagEntry kWaitStatus{"status",
                                 "The status to wait for. One of pending|attached|approval_pending|rejected|expired|"
                                 "deleting|detached_by_network_pending|detached_by_network"};
