@@ -96,6 +96,14 @@ std::string Plant(uint8_t kind, uint8_t key, uint8_t blanks, const std::string& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  // Secrets known by value, so that every input also goes through their
+  // matching in encoded forms (percent-encoded, JSON escapes).
+  static const bool known = [] {
+    qn::sdk::trace::MaskSecret("known secret/\u00e9\U0001F511-xyz");
+    qn::sdk::trace::MaskSecretBetween("user:", "pw", "@");
+    return true;
+  }();
+  (void)known;
   std::string_view input(reinterpret_cast<const char*>(bytes), size);
   (void)qn::sdk::trace::Sanitize(input);
   if (size < 4) return 0;

@@ -231,7 +231,8 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
        "from its end.\n\n",
        RawDocumentReply(pdf + "Connection: close\r\n", small)},
       {"a file's path for the folder", "docs/completion_notice.pdf", nullptr, std::nullopt, std::nullopt,
-       "open {target}: Not a directory\n\n", "", "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
+       "open {target}: Not a directory\n\n", "",
+       "'--file' takes a folder, into which completion_notice.pdf is written.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,7 +427,8 @@ TEST_F(DocumentCommands, UploadChecksTheGatewayStateAndTheFileFirst) {
        1,
        "{progress}FAILED\nopen {folder}/completion_notice.pdf: No such file or directory\n\n",
        {lookup},
-       "'-i' takes the folder that holds completion_notice.pdf; the upload looks for {folder}/completion_notice.pdf.\n"},
+       "'-i' takes the folder that holds completion_notice.pdf; the upload looks for "
+       "{folder}/completion_notice.pdf.\n"},
       // What is no regular file is refused before anything is read from it
       // or sent: a pipe nobody writes to, a device without end, a folder.
       {"a folder at the name",
@@ -522,6 +524,7 @@ TEST_F(DocumentCommands, UploadFollowsNoLinkOfAnotherUser) {
     EXPECT_EQ(::lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
   };
   const std::map<std::string, std::string> swap = {{"LD_PRELOAD", BinPath("qn_swap_on_open.so")},
+                                                   {"ASAN_OPTIONS", "verify_asan_link_order=0"},
                                                    {"QN_SWAP_NAME", "completion_notice.pdf"},
                                                    {"QN_SWAP_FROM", planted},
                                                    {"QN_SWAP_TO", name}};

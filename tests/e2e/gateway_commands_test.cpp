@@ -108,29 +108,19 @@ TEST_F(GatewayCommands, UnwritableOutputFailsTheCommand) {
     int status;
     std::string err;
   } cases[] = {
-      {"a full disk",
-       [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
-       {"gateways", "--output", "json"},
-       1,
-       "Could not write to standard output: No space left on device\n"},
-      {"a closed descriptor",
-       [](ProcessOptions& o) { o.close_stdout = true; },
-       {"gateways"},
-       1,
-       "Could not write to standard output: Bad file descriptor\n"},
+      // clang-format off
+      {"a full disk", [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
+       {"gateways", "--output", "json"}, 1, "Could not write to standard output: No space left on device\n"},
+      {"a closed descriptor", [](ProcessOptions& o) { o.close_stdout = true; },
+       {"gateways"}, 1, "Could not write to standard output: Bad file descriptor\n"},
       {"a reader that quit, broken pipes ignored",
-       [](ProcessOptions& o) {
-         o.stdout_reader_quits = true;
-         o.ignored_signals = {SIGPIPE};
-       },
-       {"gateways", "--output", "json"},
-       1,
-       "Could not write to standard output: Broken pipe\n"},
-      {"a usage error",
-       [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
-       {"gateways", "--no-such-flag"},
-       2,
-       "Could not write to standard output: No space left on device\n"},
+       [](ProcessOptions& o) { o.stdout_reader_quits = true; o.ignored_signals = {SIGPIPE}; },
+       {"gateways", "--output", "json"}, 1, "Could not write to standard output: Broken pipe\n"},
+      {"a usage error", [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
+       {"gateways", "--no-such-flag"}, 2, "Could not write to standard output: No space left on device\n"},
+      {"the metadata for the host", [](ProcessOptions& o) { o.stdout_file = "/dev/full"; },
+       {"SendMetadata"}, 1, "Could not write to standard output: No space left on device\n"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

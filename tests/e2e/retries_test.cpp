@@ -31,9 +31,9 @@ class Retries : public ServiceCommandFixture {
 TEST_F(Retries, PassingFailuresAreRetriedWhenAsked) {
   const json busy = {{"path", "/v1/gateways"}, {"status", 503}, {"body", "busy"}, {"content_type", "text/plain"}};
   const std::vector<std::string> list = {"gateways", "--output", "json"};
-  const std::vector<std::string> create = {"gateway-create", "gw", "--bgp-asn", "64999", "--cross-connect-router",
-                                           "xcr01.dal03", "--location-name", "dal03", "--speed-mbps", "1000",
-                                           "--type", "DEDICATED"};
+  const std::vector<std::string> create = {"gateway-create",         "gw",          "--bgp-asn",       "64999",
+                                           "--cross-connect-router", "xcr01.dal03", "--location-name", "dal03",
+                                           "--speed-mbps",           "1000",        "--type",          "DEDICATED"};
   json later = busy;
   later["headers"] = {{"Retry-After", "1"}};
   json much_later = busy;
@@ -47,8 +47,8 @@ TEST_F(Retries, PassingFailuresAreRetriedWhenAsked) {
     std::vector<std::string> args;
     std::string retries;
     int status;
-    size_t sent;        // requests in the trace
-    std::string noted;  // in the trace before the repeat; empty: no repeat
+    size_t sent;               // requests in the trace
+    std::string noted;         // in the trace before the repeat; empty: no repeat
     std::string failure = "";  // part of the output
   } const cases[] = {
       {"503 then 200", busy, list, "2", 0, 2, "RETRY: 503 Service Unavailable; try 2 of 3 in "},

@@ -187,15 +187,12 @@ TEST(SessionRenewal, SignalDuringARenewalWaitsForTheSave) {
   ProcessOptions options = fixture.QnCliOptions();
   std::thread signaller;
   options.on_start = [&](int pid) {
-    signaller = std::thread([&config_file, pid] {
-      int fd = ::open((config_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-      for (int i = 0; i < 1000 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; ++i) {
-        ::flock(fd, LOCK_UN);
+    signaller = std::thread([&fixture, pid] {
+      // The refresh request has reached the identity service once its
+      // delay was taken.
+      for (int i = 0; i < 2000 && !fixture.sandbox().faults().Empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      ::close(fd);
-      // The lock is taken; the refresh request goes out right after.
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       ::kill(pid, SIGINT);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       ::kill(pid, SIGTERM);

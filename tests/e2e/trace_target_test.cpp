@@ -51,6 +51,7 @@ TEST(TraceTarget, OnlyTheUsersOwnTargetsReceiveTheTrace) {
   };
   // Swapped over the path when the program opens it, after its check.
   const std::map<std::string, std::string> swap = {{"LD_PRELOAD", BinPath("qn_swap_on_open.so")},
+                                                   {"ASAN_OPTIONS", "verify_asan_link_order=0"},
                                                    {"QN_SWAP_NAME", "qn-trace.log"},
                                                    {"QN_SWAP_FROM", planted},
                                                    {"QN_SWAP_TO", path}};

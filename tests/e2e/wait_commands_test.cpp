@@ -67,8 +67,7 @@ TEST_F(WaitCommandsWithLifecycle, GatewayWaitShowsEachStateUntilReached) {
   auto run = fixture_.Qn({"gateway-wait", id, "--operational-status", "LOA_CREATED", "--interval", "1"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
-  const std::string progress =
-      Progress("Waiting for Gateway " + id + " to reach the operational status LOA_CREATED");
+  const std::string progress = Progress("Waiting for Gateway " + id + " to reach the operational status LOA_CREATED");
   const std::string view = DetailView({"gateway", id});
   // The gateway moves on by itself after a second; how many reads saw it
   // pending depends on the machine, but each state is shown once.
@@ -94,8 +93,8 @@ TEST_F(WaitCommandsWithLifecycle, VirtualConnectionWaitSeesTheAttachment) {
 
 TEST_F(WaitCommands, GatewayWaitRunsOutOfTime) {
   const std::string id = NewGateway();  // stops at loa_created until its LOA is accepted
-  auto run = fixture_.Qn({"gateway-wait", id, "--operational-status", "provisioned", "--interval", "1",
-                          "--timeout", "1"});
+  auto run =
+      fixture_.Qn({"gateway-wait", id, "--operational-status", "provisioned", "--interval", "1", "--timeout", "1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, Progress("Waiting for Gateway " + id + " to reach the operational status provisioned") +
                          "State: loa_created\nFAILED\nGateway " + id +
@@ -107,16 +106,17 @@ TEST_F(WaitCommands, GatewayDeletedWhileWaiting) {
   const std::string id = NewGateway();
   const std::string path = "/v1/gateways/" + id;
   ProcessResult run;
-  std::thread waiting([&] { run = fixture_.Qn({"gateway-wait", id, "--operational-status", "provisioned",
-                                               "--interval", "1", "--timeout", "120"}); });
+  std::thread waiting([&] {
+    run =
+        fixture_.Qn({"gateway-wait", id, "--operational-status", "provisioned", "--interval", "1", "--timeout", "120"});
+  });
   while (ReadsOf(path) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(fixture_.sandbox().state().DeleteGateway(id));
   waiting.join();
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(MaskTrace(run.out),
-            Progress("Waiting for Gateway " + id + " to reach the operational status provisioned") +
-                "State: loa_created\nFAILED\nGateway " + id + " no longer exists.\n" +
-                MaskTrace(ServiceErrorText("GET", path)) + "\n\n");
+  EXPECT_EQ(MaskTrace(run.out), Progress("Waiting for Gateway " + id + " to reach the operational status provisioned") +
+                                    "State: loa_created\nFAILED\nGateway " + id + " no longer exists.\n" +
+                                    MaskTrace(ServiceErrorText("GET", path)) + "\n\n");
 }
 
 TEST_F(WaitCommands, VirtualConnectionWaitEndsAtOnceWhenRejected) {
@@ -129,10 +129,10 @@ TEST_F(WaitCommands, VirtualConnectionWaitEndsAtOnceWhenRejected) {
 
   auto run = fixture_.Qn({"virtual-connection-wait", gateway, id, "--status", "Attached", "--interval", "1"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, Progress("Waiting for Virtual Connection " + id + " of Gateway " + gateway +
-                              " to reach the status Attached") +
-                         "State: rejected\nFAILED\nVirtual Connection " + id +
-                         " is rejected; it will not become Attached.\n\n");
+  EXPECT_EQ(
+      run.out,
+      Progress("Waiting for Virtual Connection " + id + " of Gateway " + gateway + " to reach the status Attached") +
+          "State: rejected\nFAILED\nVirtual Connection " + id + " is rejected; it will not become Attached.\n\n");
   EXPECT_EQ(Requests().size(), 1u);
 
   // Waiting for another state, a rejected connection is only read again.
@@ -164,8 +164,8 @@ TEST_F(WaitCommands, CtrlCEndsTheWaitAtOnce) {
   std::vector<char*> envp;
   for (auto& entry : env_text) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> args = {BinPath("zefracloud"), "qn", "gateway-wait", id, "--operational-status",
-                                   "provisioned", "--interval", "3600"};
+  std::vector<std::string> args = {BinPath("zefracloud"),  "qn",          "gateway-wait", id,
+                                   "--operational-status", "provisioned", "--interval",   "3600"};
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -52,6 +52,11 @@ void FaultInjector::Clear() {
   rules_.clear();
 }
 
+bool FaultInjector::Empty() {
+  std::lock_guard lock(mutex_);
+  return rules_.empty();
+}
+
 std::optional<FaultRule> FaultInjector::Take(const std::string& method, const std::string& path) {
   std::lock_guard lock(mutex_);
   for (auto it = rules_.begin(); it != rules_.end(); ++it) {

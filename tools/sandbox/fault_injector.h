@@ -40,6 +40,8 @@ class FaultInjector {
  public:
   void Add(FaultRule rule);
   void Clear();
+  // Whether every rule was used up (or none was added).
+  bool Empty();
   // The rule that applies to this request, counted as used; empty when none.
   std::optional<FaultRule> Take(const std::string& method, const std::string& path);
 

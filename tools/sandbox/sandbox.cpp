@@ -124,8 +124,8 @@ sdk::Status Sandbox::Prepare() {
     }
     tokens_ = std::make_unique<TokenIssuer>(account, options_.token_lifetime, url());
     if (saved->contains("tokens")) tokens_->Load((*saved)["tokens"]);
-    state_ = std::make_unique<ServiceState>(options_.state_file, tokens_.get(), options_.region,
-                                            options_.lifecycle_delay);
+    state_ =
+        std::make_unique<ServiceState>(options_.state_file, tokens_.get(), options_.region, options_.lifecycle_delay);
     if (auto restored = state_->Restore(*saved); !restored) {
       return sdk::Fail("the state file " + options_.state_file + " cannot be read: " + restored.error().Text());
     }

@@ -221,7 +221,7 @@ sdk::http::Transport& APIClient::transport() {
     transport_ = std::make_shared<sdk::http::TraceLoggingTransport>(inner_);
     if (max_retries_ > 0) {
       transport_ = std::make_shared<sdk::http::RetryingTransport>(transport_,
-                                                                 sdk::http::RetryPolicy{.max_retries = max_retries_});
+                                                                  sdk::http::RetryPolicy{.max_retries = max_retries_});
     }
   }
   return *transport_;

@@ -26,7 +26,7 @@ std::string Cliprefix();
 // Turns a row's action into the command's action in the application.
 using ActionBinder = std::function<sdk::cli::Action(commands::Action)>;
 
-// A fresh copy of the nineteen commands in catalogue order: the service
+// A fresh copy of the catalogue's commands in catalogue order: the service
 // commands sorted by name, then "help". Each command's action is what `bind`
 // makes of its row's action; none without a binder.
 std::vector<sdk::cli::Command> GetCLICommands(const ActionBinder& bind = nullptr);

@@ -31,8 +31,7 @@ std::string InputFlagHint(const std::string& folder, std::string_view file_name)
   std::error_code error;
   if (std::filesystem::exists(path, error)) return "";
   return T("'-i' takes the folder that holds {{.FileName}}; the upload looks for {{.Path}}.",
-           {{"FileName", std::string(file_name)},
-            {"Path", sdk::terminal::EscapeControls(path)}});
+           {{"FileName", std::string(file_name)}, {"Path", sdk::terminal::EscapeControls(path)}});
 }
 
 std::string GatewayStateHint(const std::string& state) {

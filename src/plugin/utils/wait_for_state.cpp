@@ -14,6 +14,7 @@
 #include "plugin/utils/progress.h"
 #include "sdk/http/transport_error.h"
 #include "sdk/terminal/control_escapes.h"
+#include "sdk/trace/sanitize.h"
 
 namespace qn::plugin::utils {
 namespace {
@@ -93,15 +94,15 @@ sdk::Status WaitForState(sdk::terminal::UI& ui, const WaitTiming& timing, bool j
       }
     } else if (ReplyStatus(state.error()) == 404) {
       return sdk::Fail(errors::FailWithError(
-          target.gone + "\n" +
-              sdk::terminal::EscapeControls(state.error().Text(), sdk::terminal::LineBreaks::kKeep),
+          target.gone + "\n" + sdk::terminal::EscapeControls(state.error().Text(), sdk::terminal::LineBreaks::kKeep),
           ui));
     } else if (!IsPassingFailure(state.error())) {
       return sdk::Fail(FailGotError(state.error(), ui));
     } else if (!failing) {
       failing = true;
+      // Like any failure shown, with credentials masked and controls escaped.
       ui.Note(T("Reading the state failed; the wait goes on: {{.Error}}",
-                {{"Error", sdk::terminal::EscapeControls(state.error().Text())}}));
+                {{"Error", sdk::terminal::EscapeControls(sdk::trace::Sanitize(state.error().Text()))}}));
     }
 
     const Clock::time_point now = Clock::now();

@@ -21,7 +21,7 @@ using i18n::T;
 // An IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT"), read without the locale.
 std::optional<std::chrono::system_clock::time_point> ParseHTTPDate(std::string_view text) {
   static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   if (text.size() != 29 || text[3] != ',' || text.substr(25) != " GMT") return std::nullopt;
   auto number = [&](size_t at, size_t length, int& out) {
     auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + length, out);

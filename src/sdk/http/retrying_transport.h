@@ -18,9 +18,9 @@
 namespace qn::sdk::http {
 
 struct RetryPolicy {
-  int max_retries = 0;                          // repeats after the first try
-  std::chrono::milliseconds first_wait{1000};   // the wait before the first repeat
-  std::chrono::milliseconds max_wait{30000};    // no wait is longer; a longer Retry-After ends the tries
+  int max_retries = 0;                         // repeats after the first try
+  std::chrono::milliseconds first_wait{1000};  // the wait before the first repeat
+  std::chrono::milliseconds max_wait{30000};   // no wait is longer; a longer Retry-After ends the tries
 };
 
 class RetryingTransport final : public Transport {

@@ -30,7 +30,9 @@ sdk::Status CompletionNotice::Get(const Invocation& invocation) {
            utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
 
   auto file = utils::OpenDownloadTarget(folder, kFileName);
-  if (!file) return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
+  if (!file) {
+    return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
+  }
   cn::GetGatewaysGatewayIDCompletionNoticesParams params;
   params.Destination = utils::DocumentSink(*file);
   params.GatewayID = id;
@@ -62,7 +64,8 @@ sdk::Status CompletionNotice::Put(const Invocation& invocation) {
 
   auto document = utils::OpenDocument(folder, kFileName);
   if (!document) {
-    return sdk::Fail(utils::WithHint(utils::FailGotError(document.error(), UI), utils::InputFlagHint(folder, kFileName)));
+    return sdk::Fail(
+        utils::WithHint(utils::FailGotError(document.error(), UI), utils::InputFlagHint(folder, kFileName)));
   }
   cn::PutGatewaysGatewayIDCompletionNoticesParams params;
   params.GatewayID = id;

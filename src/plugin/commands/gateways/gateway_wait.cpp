@@ -24,9 +24,10 @@ sdk::Status Gateway::Wait(const sdk::cli::Invocation& invocation) {
   if (!timing) return sdk::Fail(timing.error());
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
   if (!json) {
-    UI.Say(T("Waiting for Gateway {{.GatewayID}} to reach the operational status {{.Status}} under account "
-             "{{.AccountName}} as user {{.Username}}...",
-             utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}, {"Status", utils::Entity(wanted)}})));
+    UI.Say(
+        T("Waiting for Gateway {{.GatewayID}} to reach the operational status {{.Status}} under account "
+          "{{.AccountName}} as user {{.Username}}...",
+          utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}, {"Status", utils::Entity(wanted)}})));
   }
 
   client::models::Gateway gateway;
@@ -45,13 +46,15 @@ sdk::Status Gateway::Wait(const sdk::cli::Invocation& invocation) {
   target.timed_out = [&](const std::string& state) {
     sdk::i18n::TemplateData data{{"GatewayID", id}, {"Status", wanted}, {"Seconds", seconds}, {"State", state}};
     if (state.empty()) {
-      return T("Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} "
-               "seconds; its state could not be read.",
-               data);
+      return T(
+          "Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} "
+          "seconds; its state could not be read.",
+          data);
     }
-    return T("Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} "
-             "seconds; it is {{.State}}.",
-             data);
+    return T(
+        "Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} "
+        "seconds; it is {{.State}}.",
+        data);
   };
   target.gone = T("Gateway {{.GatewayID}} no longer exists.", {{"GatewayID", id}});
   if (auto reached = utils::WaitForState(UI, *timing, json, target); !reached) return reached;

@@ -38,7 +38,9 @@ sdk::Status LOAS::Get(const Invocation& invocation) {
            utils::ProgressData(Context, {{"GatewayID", utils::Entity(id)}})));
 
   auto file = utils::OpenDownloadTarget(folder, kFileName);
-  if (!file) return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
+  if (!file) {
+    return sdk::Fail(utils::WithHint(utils::FailGotError(file.error(), UI), utils::FileFlagHint(folder, kFileName)));
+  }
   loa::GetGatewaysGatewayIDLoasParams params;
   params.Destination = utils::DocumentSink(*file);
   params.GatewayID = id;

@@ -22,9 +22,14 @@ namespace {
 using i18n::T;
 
 // Every state a virtual connection can be in.
-constexpr std::array<std::string_view, 8> kStates = {
-    "pending",  "attached", "approval_pending", "rejected", "expired", "deleting", "detached_by_network_pending",
-    "detached_by_network"};
+constexpr std::array<std::string_view, 8> kStates = {"pending",
+                                                     "attached",
+                                                     "approval_pending",
+                                                     "rejected",
+                                                     "expired",
+                                                     "deleting",
+                                                     "detached_by_network_pending",
+                                                     "detached_by_network"};
 // The states from which a connection does not become attached.
 constexpr std::array<std::string_view, 5> kNeverAttached = {"rejected", "expired", "deleting",
                                                             "detached_by_network_pending", "detached_by_network"};
@@ -48,18 +53,20 @@ sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
   if (std::find(kStates.begin(), kStates.end(), lower_wanted) == kStates.end()) {
     std::string values;
     for (std::string_view state : kStates) values += (values.empty() ? "" : "|") + std::string(state);
-    return sdk::Fail(errors::InvalidUsageError(T("Flag '--status' must be one of {{.Values}}: {{.Value}}",
-                                                 {{"Values", values}, {"Value", sdk::terminal::EscapeControls(wanted)}})));
+    return sdk::Fail(
+        errors::InvalidUsageError(T("Flag '--status' must be one of {{.Values}}: {{.Value}}",
+                                    {{"Values", values}, {"Value", sdk::terminal::EscapeControls(wanted)}})));
   }
   auto timing = utils::GetWaitTiming(invocation);
   if (!timing) return sdk::Fail(timing.error());
   const bool json = utils::IsJSONFormat(utils::GetOutputFormat(invocation));
   if (!json) {
-    UI.Say(T("Waiting for Virtual Connection {{.VirtualConnectionID}} of Gateway {{.GatewayID}} to reach the status "
-             "{{.Status}} under account {{.AccountName}} as user {{.Username}}...",
-             utils::ProgressData(Context, {{"VirtualConnectionID", utils::Entity(id)},
-                                           {"GatewayID", utils::Entity(gateway_id)},
-                                           {"Status", utils::Entity(wanted)}})));
+    UI.Say(
+        T("Waiting for Virtual Connection {{.VirtualConnectionID}} of Gateway {{.GatewayID}} to reach the status "
+          "{{.Status}} under account {{.AccountName}} as user {{.Username}}...",
+          utils::ProgressData(Context, {{"VirtualConnectionID", utils::Entity(id)},
+                                        {"GatewayID", utils::Entity(gateway_id)},
+                                        {"Status", utils::Entity(wanted)}})));
   }
 
   client::models::VirtualConnection connection;
@@ -86,15 +93,18 @@ sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
              {{"VirtualConnectionID", id}, {"State", state}, {"Status", wanted}});
   };
   target.timed_out = [&](const std::string& state) {
-    sdk::i18n::TemplateData data{{"VirtualConnectionID", id}, {"Status", wanted}, {"Seconds", seconds}, {"State", state}};
+    sdk::i18n::TemplateData data{
+        {"VirtualConnectionID", id}, {"Status", wanted}, {"Seconds", seconds}, {"State", state}};
     if (state.empty()) {
-      return T("Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} "
-               "seconds; its state could not be read.",
-               data);
+      return T(
+          "Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} "
+          "seconds; its state could not be read.",
+          data);
     }
-    return T("Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} "
-             "seconds; it is {{.State}}.",
-             data);
+    return T(
+        "Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} "
+        "seconds; it is {{.State}}.",
+        data);
   };
   target.gone = T("Virtual Connection {{.VirtualConnectionID}} no longer exists.", {{"VirtualConnectionID", id}});
   if (auto reached = utils::WaitForState(UI, *timing, json, target); !reached) return reached;

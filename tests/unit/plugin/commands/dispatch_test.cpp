@@ -111,8 +111,9 @@ class UnreachableService : public client::operation::Client {
 };
 
 // Every command of the catalogue runs its own action. Without arguments,
-// "help" shows the overview, "gateways" asks the service for its list, and
-// every other command stops with the usage error of its missing arguments.
+// "help" shows the overview, a command whose usage names no positional
+// argument ("gateways") asks the service, and every other command stops with
+// the usage error of its missing arguments.
 TEST_F(Dispatch, EveryCatalogueCommandRunsItsAction) {
   for (const auto& listed : metadata::GetCLICommands()) {
     std::istringstream in;
@@ -124,9 +125,11 @@ TEST_F(Dispatch, EveryCatalogueCommandRunsItsAction) {
     auto ran = app.Run({"qn", listed.Name});
     const int status = ran ? *ran : ReportFailure(ran.error(), ui);
     const std::string& name = listed.Name;
-    const int want = name == "help" ? 0 : name == "gateways" ? 1 : 2;
+    const std::string arguments = listed.Usage.substr(listed.Usage.find(" qn " + name) + 4 + name.size());
+    const bool takes_arguments = !arguments.empty() && !arguments.starts_with(" [");
+    const int want = name == "help" ? 0 : takes_arguments ? 2 : 1;
     EXPECT_EQ(status, want) << name << ": " << out.str() << err.str();
-    EXPECT_EQ(calls, name == "gateways" ? 1 : 0) << name;
+    EXPECT_EQ(calls, want == 1 ? 1 : 0) << name;
     if (want == 2) {
       EXPECT_TRUE(err.str().starts_with("FAILED\nIncorrect Usage")) << name << ": " << err.str();
       EXPECT_NE(out.str().find("USAGE:\n    ${COMMAND_NAME} qn " + name + " "), std::string::npos) << name << ": " << out.str();

@@ -50,10 +50,18 @@ TEST(RetryingTransport, RepeatsWhatFailedInPassingOnly) {
       {"a GET after a dropped connection", "GET", {TransportFailure(FailureKind::kConnectionClosed), ok}, 2, 200},
       {"a GET gives up after its retries", "GET", {busy}, 4, 503},
       {"a GET is not repeated after a 500", "GET", {ScriptedTransport::Reply(500, ""), ok}, 1, 500},
-      {"a GET is not repeated after a refused certificate", "GET", {TransportFailure(FailureKind::kUnknownAuthority), ok}, 1, 0},
+      {"a GET is not repeated after a refused certificate",
+       "GET",
+       {TransportFailure(FailureKind::kUnknownAuthority), ok},
+       1,
+       0},
       {"a POST that was sent is never repeated", "POST", {busy, ok}, 1, 503},
       {"nor after a time-out", "POST", {TransportFailure(FailureKind::kTimeout), ok}, 1, 0},
-      {"a POST whose connection was refused is", "POST", {TransportFailure(FailureKind::kConnectionRefused), ok}, 2, 200},
+      {"a POST whose connection was refused is",
+       "POST",
+       {TransportFailure(FailureKind::kConnectionRefused), ok},
+       2,
+       200},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,24 +75,26 @@ TEST(RetryingTransport, WaitsGrowUpToTheCapAndFollowRetryAfter) {
   const auto busy = ScriptedTransport::Reply(503, "");
   auto scripted = std::make_shared<ScriptedTransport>(std::vector<Result<Response>>{busy});
   std::vector<milliseconds> waits;
-  RetryingTransport transport(scripted, RetryPolicy{.max_retries = 7}, [&](milliseconds wait) { waits.push_back(wait); },
-                              [] { return 0.0; });
+  RetryingTransport transport(
+      scripted, RetryPolicy{.max_retries = 7}, [&](milliseconds wait) { waits.push_back(wait); }, [] { return 0.0; });
   (void)transport.RoundTrip(Request{});
-  EXPECT_EQ(waits, (std::vector<milliseconds>{milliseconds(1000), milliseconds(2000), milliseconds(4000),
-                                               milliseconds(8000), milliseconds(16000), milliseconds(30000),
-                                               milliseconds(30000)}));
+  EXPECT_EQ(waits,
+            (std::vector<milliseconds>{milliseconds(1000), milliseconds(2000), milliseconds(4000), milliseconds(8000),
+                                       milliseconds(16000), milliseconds(30000), milliseconds(30000)}));
 
   // The jitter takes up to a quarter off.
   std::vector<milliseconds> jittered;
-  RetryingTransport shaken(scripted, RetryPolicy{.max_retries = 1}, [&](milliseconds wait) { jittered.push_back(wait); },
-                           [] { return 0.999; });
+  RetryingTransport shaken(
+      scripted, RetryPolicy{.max_retries = 1}, [&](milliseconds wait) { jittered.push_back(wait); },
+      [] { return 0.999; });
   (void)shaken.RoundTrip(Request{});
   ASSERT_EQ(jittered.size(), 1u);
   EXPECT_GT(jittered[0], milliseconds(750));
   EXPECT_LT(jittered[0], milliseconds(1000));
 
   // A Retry-After within the cap is the wait; one beyond it ends the tries.
-  auto asked = SendWithRetries("GET", {ScriptedTransport::Reply(503, "", {{"Retry-After", "3"}}), ScriptedTransport::Reply(200, "")});
+  auto asked = SendWithRetries(
+      "GET", {ScriptedTransport::Reply(503, "", {{"Retry-After", "3"}}), ScriptedTransport::Reply(200, "")});
   EXPECT_EQ(asked.waits, std::vector<milliseconds>{milliseconds(3000)});
   EXPECT_EQ(asked.status, 200);
   auto too_long = SendWithRetries("GET", {ScriptedTransport::Reply(429, "", {{"Retry-After", "31"}})});
