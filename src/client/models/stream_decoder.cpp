@@ -53,11 +53,11 @@ class EventDecoder {
   bool null() {
     Slot s = TakeSlot();
     if (s.ops) s.ops->null(s.target);
-    return Finish({});
+    return Finish();
   }
   bool boolean(bool value) {
     Slot s = TakeSlot();
-    if (!s.ops) return Finish({});
+    if (!s.ops) return Finish();
     if (!s.ops->boolean) return Finish(std::unexpected(Mismatch(s.ops->want, "boolean")));
     return Finish(s.ops->boolean(s.target, value));
   }
@@ -74,11 +74,11 @@ class EventDecoder {
   bool string(std::string& value) { return string(std::string_view(value)); }
   bool string(std::string_view value) {
     Slot s = TakeSlot();
-    if (!s.ops) return Finish({});
+    if (!s.ops) return Finish();
     if (!s.ops->string) return Finish(std::unexpected(Mismatch(s.ops->want, "string")));
     return Finish(s.ops->string(s.target, value));
   }
-  bool binary(nlohmann::json::binary_t& /*value*/) { return Finish({}); }  // JSON text has none
+  bool binary(nlohmann::json::binary_t& /*value*/) { return Finish(); }  // JSON text has none
 
   bool start_object(std::size_t /*elements*/ = 0) { return StartContainer(Frame::Kind::kRecord); }
   bool key(std::string& name) { return key(std::string_view(name)); }
@@ -122,7 +122,7 @@ class EventDecoder {
 
   bool OnNumber(const Number& value) {
     Slot s = TakeSlot();
-    if (!s.ops) return Finish({});
+    if (!s.ops) return Finish();
     if (!s.ops->number) return Finish(std::unexpected(Mismatch(s.ops->want, "number " + NumberText(value))));
     return Finish(s.ops->number(s.target, value));
   }
@@ -160,8 +160,12 @@ class EventDecoder {
   }
 
   // A value has ended with `step`; files its failure with the container it is in.
-  bool Finish(Step step) {
+  bool Finish(Step&& step) {
     if (!step) Report(std::move(step.error()));
+    return Finish();
+  }
+  // A value has ended well (the common case, with no failure to carry).
+  bool Finish() {
     if (!stack_.empty() && stack_.back().kind == Frame::Kind::kList) ++stack_.back().items;
     return true;
   }
@@ -204,7 +208,7 @@ class EventDecoder {
     stack_.pop_back();
     auto first = std::min_element(f.problems.begin(), f.problems.end(),
                                   [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (first == f.problems.end()) return Finish({});
+    if (first == f.problems.end()) return Finish();
     return Finish(std::unexpected(std::move(first->second)));
   }
 
