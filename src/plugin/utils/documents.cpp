@@ -10,6 +10,7 @@
 #include "sdk/config/paths.h"
 #include "sdk/http/decoding_sink.h"
 #include "sdk/http/file_body_source.h"
+#include "sdk/text/ascii_case.h"
 
 namespace qn::plugin::utils {
 
@@ -18,14 +19,6 @@ namespace {
 constexpr unsigned kDocumentMode = 0644;  // rw-r--r--, less the umask
 constexpr std::string_view kPdfSignature = "%PDF-";
 
-std::string LowerTrimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 // Whether the reply's end can be told from a cut connection: a declared
 // length, or chunks whose last one marks the end.
 bool IsFramed(const sdk::http::Headers& headers) {
@@ -33,13 +26,13 @@ bool IsFramed(const sdk::http::Headers& headers) {
   std::string codings;
   for (const auto& header : headers)
     if (sdk::http::HeaderNameEquals(header.name, "Transfer-Encoding")) codings += "," + header.value;
-  const std::string last = LowerTrimmed(std::string_view(codings).substr(codings.rfind(',') + 1));
+  const std::string last = sdk::text::AsciiLowerTrimmed(std::string_view(codings).substr(codings.rfind(',') + 1));
   return last == "chunked";
 }
 
 bool IsHTML(const sdk::http::Headers& headers) {
   const std::string type = sdk::http::GetHeader(headers, "Content-Type").value_or("");
-  return LowerTrimmed(std::string_view(type).substr(0, type.find(';'))) == "text/html";
+  return sdk::text::AsciiLowerTrimmed(std::string_view(type).substr(0, type.find(';'))) == "text/html";
 }
 
 class DocumentFile final : public sdk::http::ReplySink {
@@ -91,9 +84,7 @@ sdk::Result<std::string> GatewayState(client::operation::Client& client, const s
   params.Version = version;
   auto gateway = client.Call<client::gateways::GetGatewaysIDOperation>(&params);
   if (!gateway) return std::unexpected(gateway.error());
-  std::string status = gateway->Payload.OperationalStatus;
-  for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return status;
+  return sdk::text::AsciiLower(gateway->Payload.OperationalStatus);
 }
 
 sdk::Result<sdk::config::ReplacingFile> OpenDownloadTarget(const std::string& folder, std::string_view file_name) {

@@ -14,6 +14,7 @@
 #include "plugin/utils/progress.h"
 #include "sdk/http/transport_error.h"
 #include "sdk/terminal/control_escapes.h"
+#include "sdk/text/ascii_case.h"
 #include "sdk/trace/sanitize.h"
 
 namespace qn::plugin::utils {
@@ -21,11 +22,6 @@ namespace {
 
 using i18n::T;
 using Clock = std::chrono::steady_clock;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The HTTP status of a failed read, 0 when no reply came.
 int ReplyStatus(const sdk::Error& error) {
@@ -75,7 +71,7 @@ bool IsPassingFailure(const sdk::Error& error) {
 }
 
 sdk::Status WaitForState(sdk::terminal::UI& ui, const WaitTiming& timing, bool json, const WaitTarget& target) {
-  const std::string wanted = Lower(target.wanted);
+  const std::string wanted = sdk::text::AsciiLower(target.wanted);
   const Clock::time_point deadline = Clock::now() + timing.timeout;
   std::optional<std::string> last_state;
   bool failing = false;  // the last read failed and was noted
@@ -87,7 +83,7 @@ sdk::Status WaitForState(sdk::terminal::UI& ui, const WaitTiming& timing, bool j
         ui.Say(T("State: {{.State}}", {{"State", Entity(sdk::terminal::EscapeControls(*state))}}));
       }
       last_state = *state;
-      const std::string lower = Lower(*state);
+      const std::string lower = sdk::text::AsciiLower(*state);
       if (lower == wanted) return {};
       if (target.hopeless && target.hopeless(lower)) {
         return sdk::Fail(errors::FailWithError(target.cannot_follow(sdk::terminal::EscapeControls(*state)), ui));

@@ -1,4 +1,5 @@
 #include "sdk/cli/suggestion.h"
+#include "sdk/text/ascii_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +7,7 @@
 namespace qn::sdk::cli {
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+using text::AsciiLower;
 
 // Edits (insert, delete, replace, swap of neighbours) from `a` to `b`,
 // letter case ignored.
@@ -16,9 +17,10 @@ size_t EditDistance(std::string_view a, std::string_view b) {
   for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
     for (size_t j = 1; j <= b.size(); ++j) {
-      size_t cost = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
+      size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) && Lower(a[i - 2]) == Lower(b[j - 1])) {
+      if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) &&
+          AsciiLower(a[i - 2]) == AsciiLower(b[j - 1])) {
         d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
       }
     }
@@ -29,7 +31,7 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 bool StartsWith(std::string_view word, std::string_view prefix) {
   if (prefix.size() > word.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(word[i]) != Lower(prefix[i])) return false;
+    if (AsciiLower(word[i]) != AsciiLower(prefix[i])) return false;
   }
   return true;
 }

@@ -9,20 +9,13 @@
 #include <string>
 
 #include "sdk/i18n/translate.h"
+#include "sdk/text/ascii_case.h"
 #include "sdk/text/failure_value.h"
 
 namespace qn::sdk::http {
 namespace {
 
 enum class Coding { kIdentity, kGzip, kDeflate };
-
-std::string LowerTrimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 // Whether two bytes start a zlib stream (RFC 1950): deflate with a window of
 // at most 32 KiB, and a header whose check bits make it a multiple of 31.
@@ -44,7 +37,7 @@ class Decoding final : public ReplySink {
       if (!given.empty()) given += ", ";
       given += header.value;
     }
-    const std::string coding = LowerTrimmed(given);
+    const std::string coding = text::AsciiLowerTrimmed(given);
     if (coding.empty() || coding == "identity") {
       coding_ = Coding::kIdentity;
     } else if (coding == "gzip" || coding == "x-gzip") {

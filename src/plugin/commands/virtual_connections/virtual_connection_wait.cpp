@@ -15,6 +15,7 @@
 #include "plugin/utils/usage_errors.h"
 #include "plugin/utils/wait_for_state.h"
 #include "sdk/terminal/control_escapes.h"
+#include "sdk/text/ascii_case.h"
 
 namespace qn::plugin::commands::virtual_connections {
 namespace {
@@ -34,11 +35,6 @@ constexpr std::array<std::string_view, 8> kStates = {"pending",
 constexpr std::array<std::string_view, 5> kNeverAttached = {"rejected", "expired", "deleting",
                                                             "detached_by_network_pending", "detached_by_network"};
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
@@ -49,7 +45,7 @@ sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
   const std::string& id = invocation.Args()[1];
   const std::string wanted = invocation.String("status");
   if (wanted.empty()) return sdk::Fail(utils::NewMissingMultipleFlagsError({"status"}));
-  const std::string lower_wanted = Lower(wanted);
+  const std::string lower_wanted = sdk::text::AsciiLower(wanted);
   if (std::find(kStates.begin(), kStates.end(), lower_wanted) == kStates.end()) {
     std::string values;
     for (std::string_view state : kStates) values += (values.empty() ? "" : "|") + std::string(state);
