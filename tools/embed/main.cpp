@@ -1,7 +1,9 @@
 // qn-embed: compresses files with gzip and writes them, as byte arrays, into
 // a C++ source that the executable is built with. JSON files (*.json) are
 // first written compactly, without blanks, which is the form the program
-// reads fastest.
+// reads fastest; a message catalogue (an array of objects with a text "id")
+// is written ordered by id, the entries of one id in file order, so that the
+// program finds its texts without sorting them first.
 //
 //   qn-embed OUTPUT.cpp --set FUNCTION PREFIX FILE... [--set FUNCTION PREFIX FILE...]
 //
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +51,14 @@ bool Gzip(const std::string& data, std::string& out) {
   out.resize(stream.total_out);
   deflateEnd(&stream);
   return status == Z_STREAM_END;
+}
+
+bool IsCatalogue(const nlohmann::ordered_json& value) {
+  if (!value.is_array()) return false;
+  for (const auto& entry : value) {
+    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) return false;
+  }
+  return true;
 }
 
 // "a::b::F" -> namespace "a::b", name "F".
@@ -95,7 +106,13 @@ int main(int argc, char** argv) {
       }
       if (path.ends_with(".json")) {
         try {
-          data = nlohmann::ordered_json::parse(data).dump();
+          auto value = nlohmann::ordered_json::parse(data);
+          if (IsCatalogue(value)) {
+            std::stable_sort(value.begin(), value.end(), [](const auto& a, const auto& b) {
+              return a["id"].template get_ref<const std::string&>() < b["id"].template get_ref<const std::string&>();
+            });
+          }
+          data = value.dump();
         } catch (const nlohmann::json::exception& e) {
           std::fprintf(stderr, "qn-embed: %s: %s\n", path.c_str(), e.what());
           return 1;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/models/fast_json_reader.h"
+#include "sdk/json/fast_reader.h"
 #include "sdk/json/parser_message.h"
 
 namespace qn::client::models::detail {
@@ -297,7 +297,7 @@ Problem SyntaxProblem(std::string what) {
 Step DecodeText(std::string_view bytes, Slot top) {
   {
     EventDecoder decoder(top);
-    if (FastJsonReader(bytes, decoder).Read()) return decoder.Outcome();
+    if (sdk::json::FastJsonReader(bytes, decoder).Read()) return decoder.Outcome();
   }
   // What the quick reader leaves: the full parser reads the text again from
   // the start (the top value resets its record) and words any error exactly.

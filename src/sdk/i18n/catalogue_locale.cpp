@@ -68,7 +68,8 @@ std::string ChineseScript(std::string tag) {
 std::optional<CatalogueLocale> MatchCatalogueLocale(std::string_view source) {
   const std::vector<std::string> tags = ParseTags(source);
   if (tags.empty()) return std::nullopt;
-  const std::vector<CatalogueLocale> catalogues = Catalogues();
+  // The embedded set never changes: it is listed once per process.
+  static const std::vector<CatalogueLocale> catalogues = Catalogues();
   for (const std::string& parsed : tags) {
     const std::string tag = ChineseScript(parsed);
     for (const std::string& prefix : TagPrefixes(tag)) {  // longest first

@@ -226,10 +226,10 @@ void TranslationStore::Add(std::string_view tag, Messages messages) { Add(tag, P
 void TranslationStore::Add(std::string_view tag, Catalogue catalogue) {
   auto texts = std::make_unique<Texts>(Texts{std::move(catalogue.bytes), std::move(catalogue.entries)});
   // Sorted by id, an id's texts in file order; the last non-empty one wins
-  // (the first when all are empty).
+  // (the first when all are empty). The build embeds its catalogues sorted.
   auto& entries = texts->entries;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto by_id = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(entries.begin(), entries.end(), by_id)) std::stable_sort(entries.begin(), entries.end(), by_id);
   size_t kept = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (kept > 0 && entries[kept - 1].first == entries[i].first) {

@@ -273,7 +273,10 @@ TEST(CatalogueConsistency, TheBuildEmbedsEveryFile) {
       files.insert(name);
       auto embedded = store->Asset(name);
       ASSERT_TRUE(embedded) << embedded.error().Text();
-      EXPECT_EQ(Parse(*embedded), entries) << name;
+      // Ordered by id, the entries of one id in file order.
+      Entries sorted = entries;
+      std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      EXPECT_EQ(Parse(*embedded), sorted) << name;
     }
     const auto names = store->AssetNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), files) << set;

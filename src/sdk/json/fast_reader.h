@@ -1,6 +1,6 @@
-// A quick reader for the JSON text that services send: objects, arrays,
-// strings (escapes and UTF-8 included), true, false, null and numbers, at most
-// 64 levels deep. It hands the same events to the same handler as the full
+// A quick reader for JSON text in its common forms (the services' replies,
+// the host's configuration files): objects, arrays, strings (escapes and
+// UTF-8 included), true, false, null and numbers, at most 64 levels deep. It hands the same events to the same handler as the full
 // parser does (start_object, key, string, number_unsigned, ...), at a fraction
 // of the cost per byte; keys and strings come as string views, valid until
 // the next event.
@@ -22,7 +22,7 @@
 #include "sdk/text/plain_ascii.h"
 #include "sdk/text/utf8.h"
 
-namespace qn::client::models::detail {
+namespace qn::sdk::json {
 
 template <class Handler>
 class FastJsonReader {
@@ -260,4 +260,4 @@ class FastJsonReader {
   const std::string empty_;
 };
 
-}  // namespace qn::client::models::detail
+}  // namespace qn::sdk::json
