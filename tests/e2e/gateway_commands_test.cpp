@@ -317,15 +317,22 @@ TEST_F(GatewayCommands, ATraceOnATerminalShowsControlCharactersEscaped) {
   EXPECT_EQ(shown.find("\xc2\x9b"), std::string::npos) << shown;
 }
 
+// In JSON mode too nothing of the first page reaches the output.
 TEST_F(GatewayCommandsPagedByTwo, AFailureOnTheSecondPageIsReportedOnBothStreams) {
   Seed(3);
-  AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"skip", 1}, {"status", 500},
-            {"body", R"({"errors":[{"code":"internal_error","message":"Page store down"}],"trace":"t-1"})"}});
-  auto run = fixture_.Qn({"gateways"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, Progress("Listing Gateways") +
-                         "FAILED\nError code: internal_error\nError message: Page store down\nTrace ID: t-1\n\n\n");
-  EXPECT_EQ(run.err, "FAILED\nFailed to List Gateways.\n\n");
+  const std::string failure = "FAILED\nError code: internal_error\nError message: Page store down\nTrace ID: t-1\n\n\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"gateways"}, Progress("Listing Gateways") + failure},
+      {{"gateways", "--output", "json"}, failure},
+  };
+  for (const auto& [args, out] : cases) {
+    AddFault({{"path", "/v1/gateways"}, {"method", "GET"}, {"skip", 1}, {"count", 1}, {"status", 500},
+              {"body", R"({"errors":[{"code":"internal_error","message":"Page store down"}],"trace":"t-1"})"}});
+    auto run = fixture_.Qn(args);
+    EXPECT_EQ(run.status, 1) << args.back();
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, "FAILED\nFailed to List Gateways.\n\n");
+  }
 }
 
 TEST_F(GatewayCommandsPagedByTwo, AnExpiredTokenIsRenewedInTheMiddleOfAList) {

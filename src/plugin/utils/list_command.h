@@ -16,6 +16,8 @@
 #include "plugin/utils/pagination.h"
 #include "sdk/cli/command.h"
 #include "sdk/error.h"
+#include "sdk/json/writer.h"
+#include "sdk/process/memory_advice.h"
 #include "sdk/terminal/ui.h"
 
 namespace qn::plugin::utils {
@@ -33,13 +35,15 @@ auto PageFetcher(Params params, Operation operation) {
 // A failed list reports `failed_line` on the error stream and the failure on
 // the output stream. JSON mode writes the list ([] when empty); otherwise an
 // empty list says `none_found` and any other is shown by `print`.
+inline sdk::Status FailList(const sdk::Error& error, sdk::terminal::UI& ui, const std::string& failed_line) {
+  ui.Failed(failed_line);
+  return sdk::Fail(FailGotError(error, ui));
+}
+
 template <class Item, class Print>
 sdk::Status ShowList(const sdk::Result<std::vector<Item>>& items, bool json, sdk::terminal::UI& ui,
                      const std::string& failed_line, const std::string& none_found, Print&& print) {
-  if (!items) {
-    ui.Failed(failed_line);
-    return sdk::Fail(FailGotError(items.error(), ui));
-  }
+  if (!items) return FailList(items.error(), ui, failed_line);
   if (json) {
     WriteJSON(*items, ui);
   } else if (items->empty()) {
@@ -57,6 +61,38 @@ struct ListTexts {
   std::string none_found;  // in place of an empty table
 };
 
+// The JSON of a whole list, as ShowList writes it: each page's records are
+// written into the list's text as the page arrives and then dropped, so that
+// a long list never holds its records. The text goes out once every page
+// was read: after a failed page nothing of the list is on the output.
+template <class Envelope, class Fetch>
+sdk::Status WriteJSONList(Fetch&& fetch, sdk::terminal::UI& ui, const std::string& failed_line) {
+  // Every page's records and reply are freed before the next page's come.
+  sdk::process::KeepFreedMemory();
+  std::string text;
+  sdk::json::Writer out(text, kJSONIndent);
+  out.BeginArray();
+  auto read = ReadEveryPage(&Envelope::Items, fetch, [&text, &out](Envelope& page, std::size_t pages) {
+    if (!page.Items) return;
+    for (const auto& record : *page.Items) client::models::Write(record, out);
+    // Room for the whole text at once, as the first page and the list's
+    // length foretell it, so that a long list's text is never moved as it
+    // grows (only what is filled is ever touched).
+    if constexpr (requires { page.TotalCount; }) {
+      if (pages == 0 && page.TotalCount && *page.TotalCount > 0 && !page.Items->empty()) {
+        const double per_record = static_cast<double>(text.size()) / static_cast<double>(page.Items->size());
+        const double whole = per_record * static_cast<double>(*page.TotalCount) * 1.05 + 64;
+        text.reserve(static_cast<std::size_t>(std::min(whole, static_cast<double>(kMaxListBytes))));
+        sdk::process::PreferLargePages(text);
+      }
+    }
+  });
+  if (!read) return FailList(read.error(), ui, failed_line);
+  out.EndArray();
+  WriteJSONText(text, ui);
+  return {};
+}
+
 // A whole list command: the output mode is read from "--output" once; the
 // progress line, unless JSON; `params` (filled but for its start token) to
 // `Operation` for every page; then the joined items of the pages as ShowList
@@ -66,11 +102,13 @@ sdk::Status ListCommand(commands::ServiceCommand& command, const sdk::cli::Invoc
                         const ListTexts& texts, typename Operation::Params params, Print&& print) {
   using Envelope = decltype(Operation::Success::Payload);
   const bool json = IsJSONFormat(GetOutputFormat(invocation));
-  if (!json) command.UI.Say(texts.progress);
-  auto all = ReadAllPages(&Envelope::Items, PageFetcher(std::move(params), [&command](const typename Operation::Params* page) {
-                            return command.Client->Call<Operation>(page);
-                          }));
-  return ShowList(all, json, command.UI, texts.failed, texts.none_found, print);
+  auto fetch = PageFetcher(std::move(params), [&command](const typename Operation::Params* page) {
+    return command.Client->Call<Operation>(page);
+  });
+  if (json) return WriteJSONList<Envelope>(fetch, command.UI, texts.failed);
+  command.UI.Say(texts.progress);
+  auto all = ReadAllPages(&Envelope::Items, fetch);
+  return ShowList(all, false, command.UI, texts.failed, texts.none_found, print);
 }
 
 }  // namespace qn::plugin::utils
