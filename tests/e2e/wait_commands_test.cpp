@@ -146,12 +146,13 @@ TEST_F(WaitCommands, AFailedReadIsNotedOnceAndTheWaitGoesOn) {
   const std::string gateway = NewGateway("CONNECT");
   const std::string id = NewConnection(gateway);
   const std::string path = "/v1/gateways/" + gateway + "/virtual_connections/" + id;
-  AddFault({{"path", path}, {"status", 503}, {"body", "busy"}, {"content_type", "text/plain"}});
+  // A body of several lines stays on the note's one line.
+  AddFault({{"path", path}, {"status", 503}, {"body", "busy\r\ntry later"}, {"content_type", "text/plain"}});
   auto run = fixture_.Qn({"vcw", gateway, id, "--status", "attached", "--interval", "1"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.err,
             "Reading the state failed; the wait goes on: Error response from server. Status code: 503; "
-            "description: busy.\n");
+            "description: busy try later.\n");
   EXPECT_EQ(run.out, Progress("Waiting for Virtual Connection " + id + " of Gateway " + gateway +
                               " to reach the status attached") +
                          "State: attached\n" + DetailView({"virtual-connection", gateway, id}));

@@ -51,6 +51,24 @@ Clock::duration Jittered(std::chrono::seconds interval) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval) * factor);
 }
 
+// A failure's text of several lines as the one line of a note: its lines,
+// without the blanks at their ends, joined by one blank.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view part = text.substr(start, end - start);
+    while (!part.empty() && (part.back() == '\r' || part.back() == ' ')) part.remove_suffix(1);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    if (!part.empty()) {
+      if (!line.empty()) line += ' ';
+      line += part;
+    }
+    start = end + 1;
+  }
+  return line;
+}
+
 }  // namespace
 
 sdk::Result<WaitTiming> GetWaitTiming(const sdk::cli::Invocation& invocation) {
@@ -96,9 +114,10 @@ sdk::Status WaitForState(sdk::terminal::UI& ui, const WaitTiming& timing, bool j
       return sdk::Fail(FailGotError(state.error(), ui));
     } else if (!failing) {
       failing = true;
-      // Like any failure shown, with credentials masked and controls escaped.
+      // Like any failure shown, with credentials masked and controls escaped,
+      // its lines joined into the one line of the note.
       ui.Note(T("Reading the state failed; the wait goes on: {{.Error}}",
-                {{"Error", sdk::terminal::EscapeControls(sdk::trace::Sanitize(state.error().Text()))}}));
+                {{"Error", sdk::terminal::EscapeControls(OneLine(sdk::trace::Sanitize(state.error().Text())))}}));
     }
 
     const Clock::time_point now = Clock::now();
