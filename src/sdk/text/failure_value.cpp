@@ -15,9 +15,10 @@ std::string CutValue(std::string_view value) {
     }
   }
   if (end == value.size()) return std::string(value);
-  if (end > 0 && end < value.size() && value[end] == '\n' && value[end - 1] == '\r') --end;  // a CRLF goes whole
-  // Back to the start of a UTF-8 character (continuation bytes are 10xxxxxx).
+  // Back to the start of a UTF-8 character (continuation bytes are 10xxxxxx),
+  // then before the CR of a CRLF the cut would split (also one it backed onto).
   for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80; ++back) --end;
+  if (end > 0 && value[end] == '\n' && value[end - 1] == '\r') --end;
   std::string cut(value.substr(0, end));
   cut += i18n::T("… ({{.Count}} more bytes)", {{"Count", std::to_string(value.size() - end)}});
   return cut;

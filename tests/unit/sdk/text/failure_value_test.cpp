@@ -27,6 +27,8 @@ TEST(CutValue, KeepsFourKiBAndFortyLinesAndCountsTheRest) {
       {"forty lines and a last break", Lines(40), Lines(40)},
       {"a forty-first line", Lines(41), Lines(39) + "l40… (5 more bytes)"},
       {"a CRLF is cut whole", Lines(41, "\r\n"), Lines(39, "\r\n") + "l40… (7 more bytes)"},
+      {"a CRLF is cut whole also before a stray continuation byte", std::string(4094, 'a') + "\r\n\x80",
+       std::string(4094, 'a') + "… (3 more bytes)"},
   };
   for (const auto& c : cases) EXPECT_EQ(CutValue(c.value), c.want) << c.what;
 }
