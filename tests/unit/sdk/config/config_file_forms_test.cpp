@@ -133,7 +133,7 @@ TEST(ConfigFileForms, TheQuickDecodeGivesTheFullRecordOrNone) {
       {R"({"PluginRepos":[{"Name":5}]})", false},
       {R"({"Account":"a"})", false},
       {R"({"Locale":"ja_JP","locale":"de_DE","Locale":"fr_FR"})", false},  // one field, several members
-      {"{\"CloudName\":\"\xff\"}", false},                                // left to the full parser
+      {"{\"CloudName\":\"\xff\"}", false},                                 // left to the full parser
   };
   for (const auto& c : cases) {
     std::optional<QRConfigData> quick = DecodeQRConfigQuickly(c.content);
