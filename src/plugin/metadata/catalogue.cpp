@@ -190,6 +190,9 @@ std::vector<Flag> Flags(const CommandEntry& entry, Make make) {
   return flags;
 }
 
+// A flag's help text, translated when it is shown.
+std::string TranslateHelp(std::string_view id) { return T(id); }
+
 sdk::cli::Command CLICommand(const CommandEntry& entry, const ActionBinder& bind) {
   sdk::cli::Command command;
   command.Name = entry.name;
@@ -198,7 +201,7 @@ sdk::cli::Command CLICommand(const CommandEntry& entry, const ActionBinder& bind
   command.Description = T(entry.description);
   command.Usage = Usage(entry);
   command.Flags = Flags<sdk::cli::Flag>(entry, [](const FlagEntry& flag) {
-    return sdk::cli::Flag{std::string(flag.name), T(flag.help), flag.is_switch};
+    return sdk::cli::Flag{std::string(flag.name), std::string(flag.help), flag.is_switch, &TranslateHelp};
   });
   if (bind) command.Action = bind(entry.action);
   return command;

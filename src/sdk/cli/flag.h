@@ -11,8 +11,11 @@ namespace qn::sdk::cli {
 
 struct Flag {
   std::string Name;
-  std::string Usage;  // the help text
+  std::string Usage;  // the help text, or its message id when `translate` is set
   bool IsSwitch = false;
+  // Turns the message id into the help text when help is shown: most runs
+  // show the help of no flag, or of one command's flags alone.
+  std::string (*translate)(std::string_view id) = nullptr;
 
   // The declared names in order, trimmed: {"force", "f"}.
   std::vector<std::string_view> Names() const;
