@@ -98,7 +98,7 @@ TEST_F(WaitCommands, GatewayWaitRunsOutOfTime) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, Progress("Waiting for Gateway " + id + " to reach the operational status provisioned") +
                          "State: loa_created\nFAILED\nGateway " + id +
-                         " did not reach the operational status provisioned within 1 seconds; it is loa_created.\n\n");
+                         " did not reach the operational status provisioned within 1 s; it is loa_created.\n\n");
   EXPECT_GE(ReadsOf("/v1/gateways/" + id), 2u) << "read again when the time ran out";
 }
 
@@ -138,7 +138,7 @@ TEST_F(WaitCommands, VirtualConnectionWaitEndsAtOnceWhenRejected) {
   // Waiting for another state, a rejected connection is only read again.
   auto other = fixture_.Qn({"vcw", gateway, id, "--status", "expired", "--interval", "1", "--timeout", "1"});
   EXPECT_EQ(other.status, 1);
-  EXPECT_NE(other.out.find("did not reach the status expired within 1 seconds; it is rejected."), std::string::npos)
+  EXPECT_NE(other.out.find("did not reach the status expired within 1 s; it is rejected."), std::string::npos)
       << other.out;
 }
 

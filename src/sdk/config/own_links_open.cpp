@@ -10,6 +10,8 @@
 #include <deque>
 #include <string_view>
 
+#include "sdk/i18n/translate.h"
+
 namespace qn::sdk::config {
 namespace {
 
@@ -17,7 +19,7 @@ namespace {
 constexpr int kMostLinks = 40;
 
 // A link where the check found none: swapped in since, and not followed.
-constexpr const char* kSwappedLink = "a symbolic link is not followed";
+std::string SwappedLink() { return i18n::T("a symbolic link is not followed"); }
 
 class Fd {
  public:
@@ -84,7 +86,7 @@ std::expected<int, OpenRefusal> OpenFollowingOwnLinks(const std::string& path, i
       if (errno != ENOENT || !last || (flags & O_CREAT) == 0) return Refuse(errno);
       // Nothing there yet: created here, never through a link planted meanwhile.
       int fd = ::openat(folder.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd < 0) return errno == ELOOP ? Refuse(ELOOP, kSwappedLink) : Refuse(errno);
+      if (fd < 0) return errno == ELOOP ? Refuse(ELOOP, SwappedLink()) : Refuse(errno);
       return fd;
     }
     struct stat status {};
@@ -92,7 +94,7 @@ std::expected<int, OpenRefusal> OpenFollowingOwnLinks(const std::string& path, i
     if (S_ISLNK(status.st_mode)) {
       const std::string link = walked + name;
       if (status.st_uid != me && status.st_uid != 0) {
-        return Refuse(ELOOP, "a symbolic link of another user is not followed" +
+        return Refuse(ELOOP, i18n::T("a symbolic link of another user is not followed") +
                                  (link == path ? std::string() : " (" + link + ")"));
       }
       if (++links > kMostLinks) return Refuse(ELOOP, std::strerror(ELOOP));
@@ -139,12 +141,12 @@ std::expected<int, OpenRefusal> OpenFollowingOwnLinks(const std::string& path, i
       if (auto refusal = before_open(status)) return std::unexpected(*refusal);
     }
     int fd = ::openat(folder.get(), name.c_str(), (flags & ~O_CREAT) | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP ? Refuse(ELOOP, kSwappedLink) : Refuse(errno);
+    if (fd < 0) return errno == ELOOP ? Refuse(ELOOP, SwappedLink()) : Refuse(errno);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino ||
         opened.st_uid != status.st_uid) {
       ::close(fd);
-      return Refuse(ESTALE, "it was replaced while it was being opened");
+      return Refuse(ESTALE, i18n::T("it was replaced while it was being opened"));
     }
     return fd;
   }

@@ -139,7 +139,7 @@ std::expected<TraceTarget, std::string> OpenTraceFile(const std::string& path) {
                                                 return std::optional<config::OpenRefusal>();
                                               });
   if (!opened) {
-    if (opened.error().code == ENXIO && pipe) return std::unexpected("nobody reads the named pipe");
+    if (opened.error().code == ENXIO && pipe) return std::unexpected(i18n::T("nobody reads the named pipe"));
     return std::unexpected(opened.error().Text());
   }
   int fd = *opened;
@@ -155,13 +155,13 @@ std::expected<TraceTarget, std::string> OpenTraceFile(const std::string& path) {
   }
   const bool own = info.st_uid == me;
   if (S_ISREG(info.st_mode)) {
-    if (!own) return refuse("the file belongs to another user");
+    if (!own) return refuse(i18n::T("the file belongs to another user"));
   } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
-    if (!own) return refuse("the named pipe belongs to another user");
+    if (!own) return refuse(i18n::T("the named pipe belongs to another user"));
   } else if (S_ISCHR(info.st_mode)) {
-    if (!own && info.st_uid != 0) return refuse("the device belongs to another user");
+    if (!own && info.st_uid != 0) return refuse(i18n::T("the device belongs to another user"));
   } else {
-    return refuse("it is neither a file, a pipe nor a device");
+    return refuse(i18n::T("it is neither a file, a pipe nor a device"));
   }
   // Writes wait for a slow reader as they would on any stream.
   if (int status = ::fcntl(fd, F_GETFL); status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);

@@ -47,13 +47,13 @@ sdk::Status Gateway::Wait(const sdk::cli::Invocation& invocation) {
     sdk::i18n::TemplateData data{{"GatewayID", id}, {"Status", wanted}, {"Seconds", seconds}, {"State", state}};
     if (state.empty()) {
       return T(
-          "Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} "
-          "seconds; its state could not be read.",
+          "Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} s;"
+          " its state could not be read.",
           data);
     }
     return T(
-        "Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} "
-        "seconds; it is {{.State}}.",
+        "Gateway {{.GatewayID}} did not reach the operational status {{.Status}} within {{.Seconds}} s;"
+        " it is {{.State}}.",
         data);
   };
   target.gone = T("Gateway {{.GatewayID}} no longer exists.", {{"GatewayID", id}});

@@ -93,13 +93,13 @@ sdk::Status VirtualConnection::Wait(const sdk::cli::Invocation& invocation) {
         {"VirtualConnectionID", id}, {"Status", wanted}, {"Seconds", seconds}, {"State", state}};
     if (state.empty()) {
       return T(
-          "Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} "
-          "seconds; its state could not be read.",
+          "Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} s;"
+          " its state could not be read.",
           data);
     }
     return T(
-        "Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} "
-        "seconds; it is {{.State}}.",
+        "Virtual Connection {{.VirtualConnectionID}} did not reach the status {{.Status}} within {{.Seconds}} s;"
+        " it is {{.State}}.",
         data);
   };
   target.gone = T("Virtual Connection {{.VirtualConnectionID}} no longer exists.", {{"VirtualConnectionID", id}});
