@@ -31,9 +31,7 @@ struct Command {
   std::string_view description_id;
   std::string (*translate)(std::string_view id) = nullptr;
 
-  std::string DescriptionText() const {
-    return translate != nullptr ? translate(description_id) : Description;
-  }
+  std::string DescriptionText() const { return translate != nullptr ? translate(description_id) : Description; }
 
   bool HasName(std::string_view word) const {
     if (word == Name) return true;
