@@ -16,10 +16,15 @@
 #include "client/models/service_error.h"
 #include "client/models/virtual_connection.h"
 #include "sdk/i18n/fill_template.h"
+#include "sdk/i18n/translate.h"
 
 // Only the record sources are compiled into this target: the labels of a
-// service error's text are the English ones, filled in as the catalogue would.
+// service error's text and the note on a cut value are the English ones,
+// filled in as the catalogue would.
 std::string qn::client::api_client::T(std::string_view id, const qn::sdk::i18n::TemplateData& data) {
+  return qn::sdk::i18n::FillTemplate(id, data);
+}
+std::string qn::sdk::i18n::T(std::string_view id, const qn::sdk::i18n::TemplateData& data) {
   return qn::sdk::i18n::FillTemplate(id, data);
 }
 

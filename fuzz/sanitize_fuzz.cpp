@@ -8,7 +8,8 @@
 // after "Bearer" is a sentence, not a credential); after "Basic" it is
 // planted as the base64 of "user:secret", the shape of a Basic credential,
 // and that encoding is what must not survive. Any input is also masked as it
-// stands, for crashes.
+// stands, for crashes, and once more with a secret known by value planted in
+// it, each of its characters as it is, percent-encoded or JSON-escaped.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,19 +94,95 @@ std::string Plant(uint8_t kind, uint8_t key, uint8_t blanks, const std::string& 
   }
 }
 
+// The secrets the harness makes known by value.
+constexpr std::string_view kKnownSecret = "known secret/\u00e9\U0001F511-xyz";
+constexpr std::string_view kProxyUser = "user:", kProxyPassword = "pw";
+
+// `secret` with each character as it is, percent-encoded (upper or lower
+// hex) or escaped as a JSON string may escape it, as `choices` pick.
+std::string Encoded(std::string_view secret, std::string_view choices) {
+  static constexpr char kUpper[] = "0123456789ABCDEF", kLower[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0, n = 0; i < secret.size(); ++n) {
+    const auto lead = static_cast<unsigned char>(secret[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::string_view character = secret.substr(i, length);
+    i += length;
+    const uint8_t choice = n < choices.size() ? static_cast<uint8_t>(choices[n]) : 0;
+    switch (choice % 4) {
+      case 1:
+      case 2:
+        for (unsigned char c : character) {
+          const char* hex = choice % 4 == 1 ? kUpper : kLower;
+          out += '%';
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        }
+        break;
+      case 3: {
+        if (character == "/" && (choice & 4) != 0) {
+          out += "\\/";
+          break;
+        }
+        uint32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+        auto unit = [&](uint32_t u) {
+          out += "\\u";
+          for (int shift = 12; shift >= 0; shift -= 4) out += ((choice & 8) != 0 ? kUpper : kLower)[(u >> shift) & 15];
+        };
+        if (point < 0x10000) {
+          unit(point);
+        } else {
+          unit(0xD800 + ((point - 0x10000) >> 10));
+          unit(0xDC00 + ((point - 0x10000) & 0x3FF));
+        }
+        break;
+      }
+      default:
+        out += character;
+    }
+  }
+  return out;
+}
+
+// Plants a secret known by value, encoded as the input chooses, between two
+// fillers: the long one anywhere, the short proxy password in its URL's user
+// information. Its planted form must not survive.
+void CheckKnownEncoded(std::string_view input) {
+  if (input.size() < 2) return;
+  const bool in_url = (input[0] & 1) != 0;
+  const size_t count = in_url ? kProxyPassword.size() : kKnownSecret.size();
+  std::string_view rest = input.substr(1);
+  const std::string_view choices = rest.substr(0, std::min(count, rest.size()));
+  rest.remove_prefix(choices.size());
+  const size_t cut = rest.find('\0');
+  const std::string_view before = rest.substr(0, cut);
+  const std::string_view after = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  std::string planted = Encoded(in_url ? kProxyPassword : kKnownSecret, choices);
+  if (in_url) planted = std::string(kProxyUser) + planted + "@";
+  const std::string filler = std::string(before) + "#" + std::string(after);
+  if (filler.find(planted) != std::string::npos) return;
+  const std::string masked = qn::sdk::trace::Sanitize(std::string(before) + planted + std::string(after));
+  if (masked.find(planted) != std::string::npos) {
+    std::fprintf(stderr, "known secret %s survived in:\n%s\n", planted.c_str(), masked.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // Secrets known by value, so that every input also goes through their
   // matching in encoded forms (percent-encoded, JSON escapes).
   static const bool known = [] {
-    qn::sdk::trace::MaskSecret("known secret/\u00e9\U0001F511-xyz");
-    qn::sdk::trace::MaskSecretBetween("user:", "pw", "@");
+    qn::sdk::trace::MaskSecret(kKnownSecret);
+    qn::sdk::trace::MaskSecretBetween(kProxyUser, kProxyPassword, "@");
     return true;
   }();
   (void)known;
   std::string_view input(reinterpret_cast<const char*>(bytes), size);
   (void)qn::sdk::trace::Sanitize(input);
+  CheckKnownEncoded(input);
   if (size < 4) return 0;
   // Layout: kind, key, blanks, then secret source | filler before | filler after (NUL separated).
   uint8_t kind = bytes[0], key = bytes[1], blanks = bytes[2];

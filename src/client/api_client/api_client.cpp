@@ -160,7 +160,7 @@ sdk::Result<sdk::http::Response> APIClient::SendRequest(sdk::rest::Request& requ
       // Retries were allowed but the service asked for a longer pause: say when.
       if (max_retries_ > 0 && built->method == "GET" && sdk::http::IsRetryableStatus(response->status)) {
         auto asked = sdk::http::RetryAfter(response->headers, std::chrono::system_clock::now());
-        if (asked && *asked > sdk::http::RetryPolicy{}.max_wait) error = WithRetryAfter(error, *asked);
+        if (asked && sdk::http::AsksLongerThan(*asked, sdk::http::RetryPolicy{}.max_wait)) error = WithRetryAfter(error, *asked);
       }
       last_response_ = std::move(*response);
       return sdk::Fail(error);

@@ -18,8 +18,10 @@ namespace {
 
 using i18n::T;
 
-// An IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT"), read without the locale.
-std::optional<std::chrono::system_clock::time_point> ParseHTTPDate(std::string_view text) {
+// An IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT"), read without the locale,
+// as seconds since 1970: a year as far as 9999 lies beyond what the clock's
+// own time points can hold.
+std::optional<std::chrono::seconds> ParseHTTPDate(std::string_view text) {
   static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   if (text.size() != 29 || text[3] != ',' || text.substr(25) != " GMT") return std::nullopt;
@@ -43,7 +45,7 @@ std::optional<std::chrono::system_clock::time_point> ParseHTTPDate(std::string_v
   tm.tm_sec = second;
   std::time_t seconds = timegm(&tm);
   if (seconds == -1) return std::nullopt;
-  return std::chrono::system_clock::from_time_t(seconds);
+  return std::chrono::seconds(seconds);
 }
 
 // Whether a failed exchange may be sent again: any request whose connection
@@ -109,9 +111,15 @@ std::optional<std::chrono::seconds> RetryAfter(const Headers& headers, std::chro
   }
   auto date = ParseHTTPDate(text);
   if (!date) return std::nullopt;
-  if (*date <= now) return std::chrono::seconds(0);
   // Rounded up: a date a fraction of a second away is still to be waited for.
-  return std::chrono::ceil<std::chrono::seconds>(*date - now);
+  const auto since = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch());
+  if (*date <= since) return std::chrono::seconds(0);
+  return *date - since;
+}
+
+bool AsksLongerThan(std::chrono::seconds asked, std::chrono::milliseconds most) {
+  // Compared in whole seconds: an asked wait in milliseconds may not fit.
+  return asked > std::chrono::floor<std::chrono::seconds>(most);
 }
 
 RetryingTransport::RetryingTransport(std::shared_ptr<Transport> inner, RetryPolicy policy, Sleep sleep, Random random)
@@ -161,7 +169,7 @@ Result<Response> RetryingTransport::RoundTrip(const Request& request) {
       reason = StatusText(*outcome);
       if (auto asked = RetryAfter(outcome->headers, std::chrono::system_clock::now())) {
         // Asked to come back later than we wait: the caller gets this reply.
-        if (*asked > policy_.max_wait) return outcome;
+        if (AsksLongerThan(*asked, policy_.max_wait)) return outcome;
         wait = std::chrono::duration_cast<std::chrono::milliseconds>(*asked);
       } else {
         wait = Backoff(repeat);

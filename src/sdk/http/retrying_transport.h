@@ -50,4 +50,8 @@ bool IsRetryableStatus(int status);
 // the header is absent or unreadable.
 std::optional<std::chrono::seconds> RetryAfter(const Headers& headers, std::chrono::system_clock::time_point now);
 
+// Whether a wait of `asked` (as long as a Retry-After may ask) is longer than
+// `most`.
+bool AsksLongerThan(std::chrono::seconds asked, std::chrono::milliseconds most);
+
 }  // namespace qn::sdk::http

@@ -97,9 +97,13 @@ TEST(RetryingTransport, WaitsGrowUpToTheCapAndFollowRetryAfter) {
       "GET", {ScriptedTransport::Reply(503, "", {{"Retry-After", "3"}}), ScriptedTransport::Reply(200, "")});
   EXPECT_EQ(asked.waits, std::vector<milliseconds>{milliseconds(3000)});
   EXPECT_EQ(asked.status, 200);
-  auto too_long = SendWithRetries("GET", {ScriptedTransport::Reply(429, "", {{"Retry-After", "31"}})});
-  EXPECT_EQ(too_long.sent, 1u);
-  EXPECT_EQ(too_long.status, 429);
+  // Also one too long to count in milliseconds, or a date far ahead.
+  for (const char* value : {"31", "11999999999999999", "99999999999999999999", "Fri, 31 Dec 9999 23:59:59 GMT"}) {
+    SCOPED_TRACE(value);
+    auto too_long = SendWithRetries("GET", {ScriptedTransport::Reply(429, "", {{"Retry-After", value}})});
+    EXPECT_EQ(too_long.sent, 1u);
+    EXPECT_EQ(too_long.status, 429);
+  }
 }
 
 TEST(RetryingTransport, ADocumentPartlyWrittenIsNotFetchedAgain) {
@@ -144,6 +148,7 @@ TEST(RetryAfter, SecondsOrAnHTTPDate) {
       {" 0 ", std::chrono::seconds(0)},
       {"Sun, 06 Nov 1994 08:50:07 GMT", std::chrono::seconds(30)},
       {"Sun, 06 Nov 1994 08:00:00 GMT", std::chrono::seconds(0)},  // already past
+      {"Fri, 31 Dec 9999 23:59:59 GMT", std::chrono::seconds(253402300799 - 784111777)},
       {"-5", std::nullopt},
       {"1.5", std::nullopt},
       {"Sun, 06 Nov 1994 08:50:07 CET", std::nullopt},
