@@ -1,7 +1,8 @@
 #!/bin/sh
 # Instruction counts under callgrind, which do not depend on the machine's
-# load: the empty program, metadata mode, the overview and one page of the
-# gateway list (50 gateways, --output json, TLS to the sandbox included).
+# load: the empty program, metadata mode, the overview, a usage error and one
+# page of the gateway list (50 gateways, --output json, TLS to the sandbox
+# included), with a real session; then the first three in Japanese.
 # Compares them with bench/baseline.txt and fails when one grew by more than
 # QN_BENCH_TOLERANCE percent (default 3); --update writes the counts as the
 # new baseline instead.
@@ -33,18 +34,34 @@ bench_login
 bench_seed_gateways 50
 bench_plugin_environment
 
-# count NAME COMMAND...: one line "NAME INSTRUCTIONS".
+# count NAME COMMAND...: one line "NAME INSTRUCTIONS". A usage error
+# (a NAME starting with "usage") ends with exit status 2, anything else with 0.
 count() {
   name="$1"
   shift
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$WORK/$name.log" "$@" >/dev/null
+  status=0
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$WORK/$name.log" "$@" >/dev/null 2>&1 || status=$?
+  case "$name" in
+    usage*) expected=2 ;;
+    *) expected=0 ;;
+  esac
+  if [ "$status" -ne "$expected" ]; then
+    echo "bench: $name ended with exit status $status" >&2
+    exit 1
+  fi
   printf '%s %s\n' "$name" "$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/$name.log")"
 }
 {
   count empty "$BIN/qn-empty"
   count metadata "$BIN/qn-cli" SendMetadata
   count overview "$BIN/qn-cli"
+  count usage "$BIN/qn-cli" gateways --bogus
   count list-page "$BIN/qn-cli" gateways --output json
+  # The same session in Japanese: the plugin's catalogue is inflated and read.
+  "$BIN/zefracloud" config --locale ja_JP >/dev/null
+  count metadata-ja "$BIN/qn-cli" SendMetadata
+  count overview-ja "$BIN/qn-cli"
+  count usage-ja "$BIN/qn-cli" gateways --bogus
 } >"$WORK/counts.txt"
 
 if [ "${1:-}" = "--update" ]; then

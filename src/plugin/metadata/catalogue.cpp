@@ -190,15 +190,19 @@ std::vector<Flag> Flags(const CommandEntry& entry, Make make) {
   return flags;
 }
 
+// A command's description or a flag's help text, translated when it is shown.
+std::string TranslateHelp(std::string_view id) { return T(id); }
+
 sdk::cli::Command CLICommand(const CommandEntry& entry, const ActionBinder& bind) {
   sdk::cli::Command command;
   command.Name = entry.name;
   if (!entry.alias.empty()) command.Aliases.emplace_back(entry.alias);
   command.Category = entry.category;
-  command.Description = T(entry.description);
+  command.description_id = entry.description;
+  command.translate = &TranslateHelp;
   command.Usage = Usage(entry);
   command.Flags = Flags<sdk::cli::Flag>(entry, [](const FlagEntry& flag) {
-    return sdk::cli::Flag{std::string(flag.name), T(flag.help), flag.is_switch};
+    return sdk::cli::Flag{std::string(flag.name), {}, flag.is_switch, flag.help, &TranslateHelp};
   });
   if (bind) command.Action = bind(entry.action);
   return command;

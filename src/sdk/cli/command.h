@@ -26,6 +26,12 @@ struct Command {
   std::string Usage;
   std::vector<Flag> Flags;
   cli::Action Action;
+  // Instead of a Description: the message id of one (in static storage) and
+  // what turns it into the text when help is shown.
+  std::string_view description_id;
+  std::string (*translate)(std::string_view id) = nullptr;
+
+  std::string DescriptionText() const { return translate != nullptr ? translate(description_id) : Description; }
 
   bool HasName(std::string_view word) const {
     if (word == Name) return true;

@@ -33,7 +33,7 @@ std::string Flag::HelpLine() const {
     if (!IsSwitch) line += " value";
   }
   line += '\t';
-  line += Usage;
+  line += UsageText();
   return line;
 }
 

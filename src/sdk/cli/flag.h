@@ -13,6 +13,13 @@ struct Flag {
   std::string Name;
   std::string Usage;  // the help text
   bool IsSwitch = false;
+  // Instead of a Usage: the message id of one (in static storage) and what
+  // turns it into the text when help is shown, for most runs show the help
+  // of no flag, or of one command's flags alone.
+  std::string_view usage_id;
+  std::string (*translate)(std::string_view id) = nullptr;
+
+  std::string UsageText() const { return translate != nullptr ? translate(usage_id) : Usage; }
 
   // The declared names in order, trimmed: {"force", "f"}.
   std::vector<std::string_view> Names() const;

@@ -24,7 +24,7 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 std::string RenderCommandHelp(const Command& command, const HelpTexts& texts) {
   std::string out = texts.name;
-  out += "\n    " + NameWithAliases(command) + " - " + command.Description + "\n\n";
+  out += "\n    " + NameWithAliases(command) + " - " + command.DescriptionText() + "\n\n";
   out += texts.usage;
   out += "\n    " + command.Usage + "\n";
   if (!command.Flags.empty()) {
@@ -46,7 +46,7 @@ std::string RenderAppHelp(const std::string& app_name, const std::string& app_us
     out.append("\n").append(texts.commands).append("\n   ");
     for (const auto& command : commands) {
       AppendNameWithAliases(out, command);
-      out.append("\t ").append(command.Description).append("\n   ");
+      out.append("\t ").append(command.DescriptionText()).append("\n   ");
     }
     out += "\n" + ReplaceAll(texts.more_information, "{{.Name}}", app_name);
   }

@@ -66,10 +66,33 @@ std::string FoldCase(const std::string& text) {
   return out;
 }
 
+// The file read for a few settings only: its record through the quick
+// decode, the file left as it is (nothing is created in its place).
+class QuickRecordFile final : public DataInterface {
+ public:
+  Result<std::string> Marshal() const override { return Fail("a quick read creates no file"); }
+  Status Unmarshal(std::string_view content) override {
+    record = DecodeQRConfigQuickly(content);
+    if (!record) return Fail("the file does not read quickly");
+    return {};
+  }
+
+  std::optional<QRConfigData> record;
+};
+
+// The file's record when it is there and decodes quickly; none otherwise.
+std::optional<QRConfigData> ReadQuickly(Persistor& storage) {
+  if (!storage.Exists()) return std::nullopt;
+  QuickRecordFile file;
+  if (!storage.Load(file)) return std::nullopt;
+  return std::move(file.record);
+}
+
 class Repository final : public ReadWriter {
  public:
   Repository(std::shared_ptr<Persistor> cfPersistor, std::shared_ptr<Persistor> persistor, ErrorHandler handler)
-      : main_(std::move(persistor), handler, QRConfigData{}, kMainCodec),
+      : storage_(persistor),
+        main_(std::move(persistor), handler, QRConfigData{}, kMainCodec),
         cf_(std::move(cfPersistor), handler, main_) {}
 
   template <class F>
@@ -79,6 +102,20 @@ class Repository final : public ReadWriter {
   template <class T>
   T Get(T QRConfigData::*field) const {
     return main_.Read([field](const QRConfigData& d) { return d.*field; });
+  }
+  // The settings every start reads before a command runs (the locale, the
+  // trace), which the overview, help and a usage error need alone: until
+  // the session is read in full, they come from a quick read of the file
+  // that keeps nothing, made when the file decodes as the full read would
+  // decode it. An absent file (the full read creates it) and one that does
+  // not decode quickly are read in full, failures and all.
+  template <class T>
+  T StartSetting(T QRConfigData::*field) const {
+    if (!main_.Loaded()) {
+      std::call_once(quick_once_, [this] { quick_ = ReadQuickly(*storage_); });
+      if (quick_) return (*quick_).*field;
+    }
+    return Get(field);
   }
   template <class T>
   void Set(T QRConfigData::*field, const T& value) {
@@ -136,8 +173,8 @@ class Repository final : public ReadWriter {
     });
   }
   bool IsSSLDisabled() const override { return Get(&QRConfigData::SSLDisabled); }
-  std::string Locale() const override { return Get(&QRConfigData::Locale); }
-  std::string Trace() const override { return Get(&QRConfigData::Trace); }
+  std::string Locale() const override { return StartSetting(&QRConfigData::Locale); }
+  std::string Trace() const override { return StartSetting(&QRConfigData::Trace); }
   std::string ColorEnabled() const override { return Get(&QRConfigData::ColorEnabled); }
   int HTTPTimeout() const override { return Get(&QRConfigData::HTTPTimeout); }
   std::string CLIInfoEndpoint() const override { return Get(&QRConfigData::CLIInfoEndpoint); }
@@ -308,6 +345,9 @@ class Repository final : public ReadWriter {
   config::CFConfig& CFConfig() override { return cf_; }
 
  private:
+  std::shared_ptr<Persistor> storage_;
+  mutable std::once_flag quick_once_;
+  mutable std::optional<QRConfigData> quick_;
   MainRecord main_;
   CFConfigAccessor cf_;
 };

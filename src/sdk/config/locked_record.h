@@ -13,6 +13,7 @@
 // which must not call back into the same record.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -114,6 +115,9 @@ class LockedRecord {
 
   Persistor& Storage() { return *persistor_; }
 
+  // Whether the file was read (or created) already.
+  bool Loaded() const { return loaded_flag_.load(std::memory_order_acquire); }
+
  private:
   class RecordFile : public DataInterface {
    public:
@@ -147,6 +151,7 @@ class LockedRecord {
     std::call_once(loaded_, [this] {
       RecordFile file(data_, codec_);
       Report(persistor_->Load(file));
+      loaded_flag_.store(true, std::memory_order_release);
     });
   }
 
@@ -160,6 +165,7 @@ class LockedRecord {
   mutable Data data_;
   Codec codec_;
   mutable std::once_flag loaded_;
+  mutable std::atomic<bool> loaded_flag_{false};
   mutable std::shared_mutex mutex_;
 };
 

@@ -66,4 +66,10 @@ Status DecodeQRConfig(std::string_view content, QRConfigData& data) {
   return {};
 }
 
+std::optional<QRConfigData> DecodeQRConfigQuickly(std::string_view content) {
+  std::optional<QRConfigData> data(std::in_place);
+  if (!json::DecodeFieldsQuickly(content, QRConfigFields(*data))) return std::nullopt;
+  return data;
+}
+
 }  // namespace qn::sdk::config

@@ -63,4 +63,9 @@ nlohmann::ordered_json EncodeQRConfig(const QRConfigData& data);
 // image becomes the file's keys. On failure `data` is unchanged.
 Status DecodeQRConfig(std::string_view content, QRConfigData& data);
 
+// The typed record of file content, without its raw image, read without
+// building the file's document: only when DecodeQRConfig would decode it
+// without a failure, none otherwise (DecodeQRConfig then says why).
+std::optional<QRConfigData> DecodeQRConfigQuickly(std::string_view content);
+
 }  // namespace qn::sdk::config

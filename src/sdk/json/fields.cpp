@@ -1,7 +1,10 @@
 #include "sdk/json/fields.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+
+#include "sdk/json/fast_reader.h"
 
 namespace qn::sdk::json {
 namespace {
@@ -61,6 +64,105 @@ Field IntegerField(std::string_view key, Int& target, const char* expected) {
   return {key, decode, Encoder(target)};
 }
 
+// The quick reader's events applied to the fields as they come: a member
+// given as a scalar is decoded on the spot, one given as an object or an
+// array is built first, with the document builder the full parser uses.
+class FieldsDecoder {
+ public:
+  explicit FieldsDecoder(const Fields& fields) : fields_(fields) {}
+
+  void null() {
+    if (nested_) return nested_->null(), void();
+    Scalar(Value());  // a null leaves its field as it is
+  }
+  void boolean(bool value) {
+    if (nested_) return nested_->boolean(value), void();
+    Scalar(Value(value));
+  }
+  void number_integer(std::int64_t value) {
+    if (nested_) return nested_->number_integer(value), void();
+    Scalar(Value(value));
+  }
+  void number_unsigned(std::uint64_t value) {
+    if (nested_) return nested_->number_unsigned(value), void();
+    Scalar(Value(value));
+  }
+  void number_float(double value, const std::string& text) {
+    if (nested_) return nested_->number_float(value, text), void();
+    Scalar(Value(value));
+  }
+  void string(std::string_view value) {
+    if (nested_) return nested_->string(Scratch(value)), void();
+    // Only a member of a field is worth its copy.
+    Scalar(depth_ == 1 && field_ != nullptr ? Value(value) : Value(Value::value_t::string));
+  }
+  void key(std::string_view name) {
+    if (nested_) return nested_->key(Scratch(name)), void();
+    if (depth_ != 1) return;
+    field_ = FindField(fields_, name);
+    if (field_ == nullptr) return;
+    // Two members for one field: the document keeps them in an order of
+    // its own, and that order decides the value.
+    if (std::find(taken_.begin(), taken_.end(), field_) != taken_.end()) failed_ = true;
+    taken_.push_back(field_);
+  }
+  void start_object(std::size_t size) { Open(size, true); }
+  void start_array(std::size_t size) { Open(size, false); }
+  void end_object() { Close(true); }
+  void end_array() { Close(false); }
+
+  bool Decoded() const { return object_ && !failed_; }
+
+ private:
+  void Scalar(const Value& value) {
+    if (depth_ == 0) {
+      failed_ = true;  // a document that is no object
+      return;
+    }
+    if (depth_ != 1 || field_ == nullptr || value.is_null() || !field_->decode) return;
+    if (!field_->decode(value)) failed_ = true;
+  }
+
+  void Open(std::size_t size, bool object) {
+    if (depth_ == 0) {
+      if (object) {
+        object_ = true;
+      } else {
+        failed_ = true;
+      }
+    } else if (depth_ == 1 && field_ != nullptr) {
+      nested_value_ = Value();
+      nested_.emplace(nested_value_, /*allow_exceptions=*/false);
+    }
+    if (nested_) object ? nested_->start_object(size) : nested_->start_array(size);
+    ++depth_;
+  }
+
+  void Close(bool object) {
+    --depth_;
+    if (!nested_) return;
+    object ? nested_->end_object() : nested_->end_array();
+    if (depth_ != 1) return;
+    nested_.reset();
+    if (field_->decode && !field_->decode(nested_value_)) failed_ = true;
+  }
+
+  std::string& Scratch(std::string_view text) {
+    scratch_.assign(text);
+    return scratch_;
+  }
+
+  const Fields& fields_;
+  int depth_ = 0;
+  bool object_ = false;
+  bool failed_ = false;
+  const Field* field_ = nullptr;  // the field of the member being read
+  std::vector<const Field*> taken_;
+  Value nested_value_;
+  std::optional<nlohmann::detail::json_sax_dom_parser<Value>> nested_;
+  std::string scratch_;
+};
+
 }  // namespace
 
 Status DecodeFields(const Value& object, const Fields& fields) {
@@ -70,6 +172,11 @@ Status DecodeFields(const Value& object, const Fields& fields) {
     if (auto decoded = field->decode(value); !decoded) return decoded;
   }
   return {};
+}
+
+bool DecodeFieldsQuickly(std::string_view text, const Fields& fields) {
+  FieldsDecoder decoder(fields);
+  return FastJsonReader(text, decoder).Read() && decoder.Decoded();
 }
 
 Status DecodeObject(const Value& value, const Fields& fields) {

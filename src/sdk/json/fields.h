@@ -56,6 +56,16 @@ using Fields = std::vector<Field>;
 // copy of its record so that a failure leaves the record untouched.
 Status DecodeFields(const Value& object, const Fields& fields);
 
+// DecodeFields straight from the text of an object, without building its
+// document (only a member's nested object or array is built, for its field):
+// true when the text was read and every field took its member. False
+// whenever the whole document might decode differently, or with a failure
+// (the quick reader gave up, the text is no object, a field refused its
+// value, a field was given two members), so that the caller decodes the
+// document in full and words its failure exactly; `fields` may then have
+// taken part of the members.
+bool DecodeFieldsQuickly(std::string_view text, const Fields& fields);
+
 // DecodeFields for a value that should be an object: null decodes to
 // nothing (every field keeps its value), any other kind of value fails.
 Status DecodeObject(const Value& value, const Fields& fields);

@@ -7,18 +7,18 @@ namespace {
 
 using json::Writer;
 
-void Member(Writer& out, std::string_view key, std::string_view text) {
-  out.Key(key);
-  out.String(text);
-}
+// Every member name of the document is plain ASCII: it goes out as written,
+// quoted, with its colon and one blank (see Writer::PlainKey), without being
+// checked for escapes each time.
+void Member(Writer& out, std::string_view written, std::string_view text) { out.PlainKeyString(written, text); }
 
-void Member(Writer& out, std::string_view key, bool value) {
-  out.Key(key);
+void Member(Writer& out, std::string_view written, bool value) {
+  out.PlainKey(written);
   out.Bool(value);
 }
 
-void Member(Writer& out, std::string_view key, int number) {
-  out.Key(key);
+void Member(Writer& out, std::string_view written, int number) {
+  out.PlainKey(written);
   out.Int(number);
 }
 
@@ -37,47 +37,47 @@ void Write(Writer& out, const std::optional<std::vector<std::string>>& list) {
 
 void Write(Writer& out, const VersionType& version) {
   out.BeginObject();
-  Member(out, "Major", version.Major);
-  Member(out, "Minor", version.Minor);
-  Member(out, "Build", version.Build);
+  Member(out, R"("Major": )", version.Major);
+  Member(out, R"("Minor": )", version.Minor);
+  Member(out, R"("Build": )", version.Build);
   out.EndObject();
 }
 
 void Write(Writer& out, const Flag& flag) {
   out.BeginObject();
-  Member(out, "Name", flag.Name);
-  Member(out, "Description", flag.Description);
-  Member(out, "HasValue", flag.HasValue);
-  Member(out, "Hidden", flag.Hidden);
+  Member(out, R"("Name": )", flag.Name);
+  Member(out, R"("Description": )", flag.Description);
+  Member(out, R"("HasValue": )", flag.HasValue);
+  Member(out, R"("Hidden": )", flag.Hidden);
   out.EndObject();
 }
 
 void Write(Writer& out, const Command& command) {
   out.BeginObject();
-  Member(out, "Namespace", command.Namespace);
-  Member(out, "Name", command.Name);
-  Member(out, "Alias", command.Alias);
-  out.Key("Aliases");
+  Member(out, R"("Namespace": )", command.Namespace);
+  Member(out, R"("Name": )", command.Name);
+  Member(out, R"("Alias": )", command.Alias);
+  out.PlainKey(R"("Aliases": )");
   Write(out, command.Aliases);
-  Member(out, "Description", command.Description);
-  Member(out, "Usage", command.Usage);
-  out.Key("Flags");
+  Member(out, R"("Description": )", command.Description);
+  Member(out, R"("Usage": )", command.Usage);
+  out.PlainKey(R"("Flags": )");
   out.BeginArray();
   for (const auto& flag : command.Flags) Write(out, flag);
   out.EndArray();
-  Member(out, "Hidden", command.Hidden);
-  Member(out, "Stage", command.Stage);
+  Member(out, R"("Hidden": )", command.Hidden);
+  Member(out, R"("Stage": )", command.Stage);
   out.EndObject();
 }
 
 void Write(Writer& out, const Namespace& ns) {
   out.BeginObject();
-  Member(out, "ParentName", ns.ParentName);
-  Member(out, "Name", ns.Name);
-  out.Key("Aliases");
+  Member(out, R"("ParentName": )", ns.ParentName);
+  Member(out, R"("Name": )", ns.Name);
+  out.PlainKey(R"("Aliases": )");
   Write(out, ns.Aliases);
-  Member(out, "Description", ns.Description);
-  Member(out, "Stage", ns.Stage);
+  Member(out, R"("Description": )", ns.Description);
+  Member(out, R"("Stage": )", ns.Stage);
   out.EndObject();
 }
 
@@ -98,24 +98,24 @@ Result<std::string> MetadataJSON(const PluginMetadata& metadata) {
   text.reserve(16384);
   Writer out(text);
   out.BeginObject();
-  Member(out, "Name", metadata.Name);
-  out.Key("Aliases");
+  Member(out, R"("Name": )", metadata.Name);
+  out.PlainKey(R"("Aliases": )");
   Write(out, metadata.Aliases);
-  out.Key("Version");
+  out.PlainKey(R"("Version": )");
   Write(out, metadata.Version);
-  out.Key("MinCliVersion");
+  out.PlainKey(R"("MinCliVersion": )");
   Write(out, metadata.MinCliVersion);
-  out.Key("Namespaces");
+  out.PlainKey(R"("Namespaces": )");
   out.BeginArray();
   for (const auto& ns : metadata.Namespaces) Write(out, ns);
   out.EndArray();
-  out.Key("Commands");
+  out.PlainKey(R"("Commands": )");
   out.BeginArray();
   for (const auto& command : metadata.Commands) Write(out, command);
   out.EndArray();
-  out.Key("SDKVersion");
+  out.PlainKey(R"("SDKVersion": )");
   Write(out, metadata.SDKVersion);
-  Member(out, "DelegateBashCompletion", metadata.DelegateBashCompletion);
+  Member(out, R"("DelegateBashCompletion": )", metadata.DelegateBashCompletion);
   out.EndObject();
   return text;
 }

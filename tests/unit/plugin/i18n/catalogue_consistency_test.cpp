@@ -321,8 +321,9 @@ TEST(CatalogueConsistency, EveryIdTheCodeTranslatesIsInTheEnglishCatalogue) {
 
   // The command catalogue translates the texts of its tables (English here).
   for (const auto& command : metadata::GetCLICommands()) {
-    EXPECT_TRUE(plugin.contains(command.Description)) << command.Name;
-    for (const auto& flag : command.Flags) EXPECT_TRUE(plugin.contains(flag.Usage)) << command.Name << " " << flag.Name;
+    EXPECT_TRUE(plugin.contains(command.DescriptionText())) << command.Name;
+    for (const auto& flag : command.Flags)
+      EXPECT_TRUE(plugin.contains(flag.UsageText())) << command.Name << " " << flag.Name;
   }
   for (const auto& ns : metadata::Namespaces()) EXPECT_TRUE(plugin.contains(ns.Description));
 }

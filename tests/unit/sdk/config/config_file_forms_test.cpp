@@ -107,6 +107,44 @@ TEST(ConfigFileForms, FilesInTheWrittenFormReadAndWriteBackByteForByte) {
   EXPECT_EQ(qn::sdk::json::Write(EncodeQRConfig(main), 2).value(), kFullMainFile);
 }
 
+// The quick decode gives the record the full one gives, and gives none for
+// every file the full decode refuses or might read otherwise.
+TEST(ConfigFileForms, TheQuickDecodeGivesTheFullRecordOrNone) {
+  std::string session = kFullMainFile;
+  session.replace(session.find("9223372036854775807"), 19, "922337203685477580");  // 19 digits: left to the full parser
+  const struct {
+    std::string content;
+    bool quick;
+  } cases[] = {
+      {session, true},
+      {kFullMainFile, false},
+      {"{}", true},
+      {R"({"locale":"de_DE","Unknown":[1,{"a":[null,"x"]}],"Account":null,"Trace":null})", true},
+      {R"({"PluginRepos":[{"Name":"r","URL":"u"}],"ResourceGroup":{"Default":false,"Extra":{"n":1}}})", true},
+      {"", false},
+      {"[]", false},
+      {R"("config")", false},
+      {R"({"Locale":"ja_JP")", false},
+      {R"({"HTTPTimeout":"30"})", false},
+      {R"({"HTTPTimeout":30.5})", false},
+      {R"({"HTTPTimeout":4294967296})", false},
+      {R"({"ResourceGroup":{"Default":"yes"}})", false},
+      {R"({"PluginRepos":{"Name":"x"}})", false},
+      {R"({"PluginRepos":[{"Name":5}]})", false},
+      {R"({"Account":"a"})", false},
+      {R"({"Locale":"ja_JP","locale":"de_DE","Locale":"fr_FR"})", false},  // one field, several members
+      {"{\"CloudName\":\"\xff\"}", false},                                 // left to the full parser
+  };
+  for (const auto& c : cases) {
+    std::optional<QRConfigData> quick = DecodeQRConfigQuickly(c.content);
+    EXPECT_EQ(quick.has_value(), c.quick) << c.content;
+    if (!quick) continue;
+    QRConfigData full;
+    ASSERT_TRUE(DecodeQRConfig(c.content, full)) << c.content;
+    EXPECT_EQ(EncodeQRConfig(*quick), EncodeQRConfig(full)) << c.content;
+  }
+}
+
 TEST(ConfigFileForms, AnEmptyQuotaGuidIsLeftOutAndTheVersionWrittenIsThree) {
   CFConfigData side;
   side.ConfigVersion = 0;

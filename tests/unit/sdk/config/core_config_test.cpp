@@ -96,6 +96,23 @@ TEST(CoreConfig, NothingIsReadUntilFirstUseThenDefaultsAreWritten) {
   EXPECT_TRUE(s.errors.empty());
 }
 
+TEST(CoreConfig, StartSettingsReadQuicklyUntilTheRecordIsRead) {
+  Session s;
+  EXPECT_EQ(s.repo->Trace(), "");  // an absent file is created, as by any first use
+  EXPECT_EQ(ReadFile(s.mainPath), kDefaultMainFile);
+
+  Session quick;
+  const std::string file = R"({"Locale":"ja_JP","Trace":"true","Note":"kept"})";
+  WriteFile(quick.mainPath, file);
+  EXPECT_EQ(quick.repo->Locale(), "ja_JP");
+  EXPECT_EQ(quick.repo->Trace(), "true");
+  // Once the record is read or changed, it answers.
+  quick.repo->SetLocale("de_DE");
+  EXPECT_EQ(quick.repo->Locale(), "de_DE");
+  EXPECT_EQ(quick.Main()["Locale"], "de_DE");
+  EXPECT_TRUE(quick.errors.empty());
+}
+
 TEST(CoreConfig, OrdinarySaveRewritesRecordTokenSaveKeepsEveryKey) {
   Session s;
   WriteFile(s.mainPath, R"({"SDKVersion":"0.1.0","IAMToken":"old","Future":{"b":1,"a":2.5},)"
@@ -360,6 +377,7 @@ TEST(CoreConfig, BadMainFileGoesToHandlerOnceAndIsKept) {
   for (const auto& c : cases) {
     Session s;
     WriteFile(s.mainPath, c.content);
+    EXPECT_EQ(s.repo->Locale(), "") << c.name;  // a start's setting reads the file in full too
     EXPECT_EQ(s.repo->APIEndpoint(), "") << c.name;
     EXPECT_EQ(s.repo->HTTPTimeout(), 0) << c.name;
     ASSERT_EQ(s.errors.size(), 1u) << c.name;
