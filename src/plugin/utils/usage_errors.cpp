@@ -7,9 +7,11 @@ namespace qn::plugin::utils {
 using i18n::T;
 
 std::string QuotedFlagList(const std::vector<std::string>& names) {
+  // The mark between the names of a list is the language's own.
+  const std::string separator = names.size() > 1 ? T(", ") : std::string();
   std::string out;
   for (const auto& name : names) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty()) out += separator;
     out += "'--" + name + "'";
   }
   return out;
