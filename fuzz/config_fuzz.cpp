@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the decoders of the host's configuration files,
 // the token claims and the plugin settings. Besides crashes it checks that a
-// record that decodes writes a file that decodes back to the same record.
+// record that decodes writes a file that decodes back to the same record, and
+// that the quick decode of the session file gives a record only where the
+// full decode gives the same one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,12 +66,21 @@ void Settings(std::string_view input) {
   (void)store.Set("z", 1);
 }
 
+void QuickAgreesWithFull(std::string_view input) {
+  std::optional<config::QRConfigData> quick = config::DecodeQRConfigQuickly(input);
+  if (!quick) return;
+  config::QRConfigData full;
+  if (!config::DecodeQRConfig(input, full)) std::abort();
+  if (config::EncodeQRConfig(*quick) != config::EncodeQRConfig(full)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(bytes), size);
   RoundTrip<config::QRConfigData>(input, &config::DecodeQRConfig, &config::EncodeQRConfig);
   RoundTrip<config::CFConfigData>(input, &config::DecodeCFConfig, &config::EncodeCFConfig);
+  QuickAgreesWithFull(input);
   // The input as a whole token, and as the claims inside a token.
   (void)config::NewIAMTokenInfo(input);
   (void)config::NewUAATokenInfo(input);
