@@ -18,9 +18,10 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <zlib.h>
 
+#include <nlohmann/json.hpp>
+
+#include "support/deflated.h"
 #include "support/https_server.h"
 #include "support/service_command_fixture.h"
 
@@ -38,20 +39,6 @@ std::string BinaryDocument(size_t size) {
   return bytes;
 }
 
-// `bytes` compressed as gzip (window_bits 31) or as a zlib stream (15).
-std::string CompressedDocument(const std::string& bytes, int window_bits) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 // A 200 reply with the given header lines (each ending in CRLF) and body.
 std::string RawDocumentReply(const std::string& headers, const std::string& body) {
@@ -162,8 +149,8 @@ TEST_F(DocumentCommands, DownloadWritesTheDocumentWholeOrLeavesTheOldFile) {
   const std::string error_body = R"({"errors":[{"code":"internal_error","message":"Store down"}],"trace":"t-9"})";
   const std::string cut_off = "%PDF-1.7\n" + std::string(64 << 10, 'x');  // fault bodies travel as JSON text
   const std::string small = BinaryDocument(200000);
-  const std::string gzipped = CompressedDocument(small, 31);
-  const std::string zlibbed = CompressedDocument(small, 15);
+  const std::string gzipped = qn::testing::Deflated(small, 31);
+  const std::string zlibbed = qn::testing::Deflated(small, 15);
   const std::string portal = "<html><body>Sign in to continue</body></html>";
   const std::string pdf = "Content-Type: application/pdf\r\n";
 

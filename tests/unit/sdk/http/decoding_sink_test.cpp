@@ -3,10 +3,10 @@
 // into pieces; anything else fails before or while it is passed on.
 #include "sdk/http/decoding_sink.h"
 
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
+#include "support/deflated.h"
 namespace qn::sdk::http {
 namespace {
 
@@ -25,20 +25,6 @@ class Collected final : public ReplySink {
   bool ended_ = false;
 };
 
-// `text` deflated: window_bits 31 gzip, 15 a zlib stream, -15 a bare one.
-std::string Deflated(const std::string& text, int window_bits) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 Response WithCoding(const std::string& coding) {
   Response head;
@@ -65,7 +51,7 @@ Result<std::string> Decode(const std::string& coding, const std::string& body, s
 TEST(DecodingSink, GivesTheBodyAsMeantOrFails) {
   std::string text;
   for (int i = 0; text.size() < 300000; ++i) text += std::to_string(i * 7919 % 10007) + ",";
-  const std::string gzip = Deflated(text, 31);
+  const std::string gzip = qn::testing::Deflated(text, 31);
   struct Case {
     const char* what;
     std::string coding;
@@ -77,17 +63,17 @@ TEST(DecodingSink, GivesTheBodyAsMeantOrFails) {
       {"identity", "Identity", text, text},
       {"gzip", "gzip", gzip, text},
       {"x-gzip, in capitals", " X-GZIP ", gzip, text},
-      {"two gzip members", "gzip", gzip + Deflated("tail", 31), text + "tail"},
-      {"a zlib stream", "deflate", Deflated(text, 15), text},
-      {"a bare deflate stream", "deflate", Deflated(text, -15), text},
-      {"a short zlib stream", "deflate", Deflated("%PDF-1.4 short", 15), "%PDF-1.4 short"},
-      {"a short bare stream", "deflate", Deflated("%PDF-1.4 short", -15), "%PDF-1.4 short"},
+      {"two gzip members", "gzip", gzip + qn::testing::Deflated("tail", 31), text + "tail"},
+      {"a zlib stream", "deflate", qn::testing::Deflated(text, 15), text},
+      {"a bare deflate stream", "deflate", qn::testing::Deflated(text, -15), text},
+      {"a short zlib stream", "deflate", qn::testing::Deflated("%PDF-1.4 short", 15), "%PDF-1.4 short"},
+      {"a short bare stream", "deflate", qn::testing::Deflated("%PDF-1.4 short", -15), "%PDF-1.4 short"},
       {"an unknown coding", "br", text, "The reply is encoded as 'br', which cannot be decoded.", true},
       {"two codings", "gzip, gzip", gzip, "The reply is encoded as 'gzip, gzip', which cannot be decoded.", true},
       {"cut short", "gzip", gzip.substr(0, gzip.size() / 2), "The compressed reply is incomplete.", true},
       {"empty", "gzip", "", "The compressed reply is incomplete.", true},
       {"not gzip at all", "gzip", text, "The compressed reply cannot be decoded: incorrect header check.", true},
-      {"more after a deflate stream", "deflate", Deflated(text, 15) + "x",
+      {"more after a deflate stream", "deflate", qn::testing::Deflated(text, 15) + "x",
        "The compressed reply cannot be decoded: data after the end of the stream.", true},
   };
   for (const auto& c : cases) {
@@ -109,10 +95,10 @@ TEST(DecodingSink, GivesTheBodyAsMeantOrFails) {
 
 TEST(DecodingSink, ABodyThatDecodesBeyondTheLimitFails) {
   const std::string zeros(3 << 20, '\0');  // 3 MiB that compress to a few KiB
-  auto decoded = Decode("gzip", Deflated(zeros, 31), 4096, 2 << 20);
+  auto decoded = Decode("gzip", qn::testing::Deflated(zeros, 31), 4096, 2 << 20);
   ASSERT_FALSE(decoded);
   EXPECT_EQ(decoded.error().Text(), "The decoded reply is larger than 2 MiB, the most that is read.");
-  EXPECT_TRUE(Decode("gzip", Deflated(zeros, 31), 4096, 3 << 20)) << "the limit itself is allowed";
+  EXPECT_TRUE(Decode("gzip", qn::testing::Deflated(zeros, 31), 4096, 3 << 20)) << "the limit itself is allowed";
 }
 
 }  // namespace

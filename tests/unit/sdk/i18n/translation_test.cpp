@@ -1,8 +1,8 @@
 // The translation store, template filling and the embedded catalogue store.
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
+#include "support/deflated.h"
 #include "sdk/i18n/asset_store.h"
 #include "sdk/i18n/translate.h"
 #include "sdk/i18n/translation_store.h"
@@ -70,23 +70,10 @@ TEST(ParseCatalogue, ReadsEntriesAndRejectsOtherShapes) {
     EXPECT_FALSE(ParseCatalogue(bad)) << bad;
 }
 
-std::string Gzip(const std::string& text) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, text.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 TEST(AssetStore, AnswersByNameAndNamesItsFailures) {
   const std::string big(100000, 'x');  // larger than any first guess of the buffer
-  const std::string packed = Gzip("[]"), packed_big = Gzip(big);
+  const std::string packed = qn::testing::Deflated("[]", 31), packed_big = qn::testing::Deflated(big, 31);
   const std::string truncated = packed_big.substr(0, packed_big.size() / 2);
   const auto bytes = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
   const EmbeddedFile files[] = {{"set/a.json", bytes(packed), packed.size()},
@@ -103,8 +90,9 @@ TEST(AssetStore, AnswersByNameAndNamesItsFailures) {
 }
 
 TEST(Translator, LooksUpTheBoundLanguageAndFallsBackToTheId) {
-  const std::string catalogue = Gzip(R"([{"id":"Hello {{.Name}}","translation":"Bonjour {{.Name}}"},
-                                         {"id":"Empty","translation":""}])");
+  const std::string catalogue = qn::testing::Deflated(R"([{"id":"Hello {{.Name}}","translation":"Bonjour {{.Name}}"},
+                                         {"id":"Empty","translation":""}])",
+                                                      31);
   const EmbeddedFile files[] = {{"t/xx_YY.all.json", reinterpret_cast<const unsigned char*>(catalogue.data()),
                                  catalogue.size()}};
   AssetStore store(files);
